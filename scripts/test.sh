@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up and builds the kit, then runs every test suite; exits non-zero when a test fails.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+cd "$root/build"
+ctest --output-on-failure --timeout 600

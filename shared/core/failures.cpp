@@ -1,0 +1,28 @@
+#include "failures.h"
+
+#include "failure_texts.h"
+#include "file_names.h"
+#include "system_error_text.h"
+
+namespace tovrin {
+
+EFOpenError EFOpenError::forFile(std::string_view name, int errnum) {
+    return EFOpenError(
+        texts::formatMessage(texts::kCannotOpenFile, {fullPathText(name), systemErrorText(errnum)}));
+}
+
+EFCreateError EFCreateError::forFile(std::string_view name, int errnum) {
+    return EFCreateError(texts::formatMessage(texts::kCannotCreateFile,
+                                              {fullPathText(name), systemErrorText(errnum)}));
+}
+
+EWriteError::EWriteError() : Exception(std::string(texts::kStreamWriteError)) {}
+
+EReadError::EReadError() : Exception(std::string(texts::kStreamReadError)) {}
+
+EJPEG::EJPEG(int messageCode)
+    : Exception(texts::formatMessage(texts::kJpegError, {std::to_string(messageCode)})) {}
+
+EOutOfMemory::EOutOfMemory() : Exception(std::string(texts::kOutOfMemory)) {}
+
+}  // namespace tovrin

@@ -1,0 +1,29 @@
+#include "file_names.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "cp1251.h"
+
+namespace tovrin {
+
+std::string hostPath(std::string_view name) {
+    std::string path = cp1251::toUtf8(name);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::string fullPathText(std::string_view name) {
+    std::filesystem::path path(hostPath(name));
+    if (path.is_relative()) {
+        std::error_code error;
+        const std::filesystem::path workingDirectory = std::filesystem::current_path(error);
+        if (!error) {
+            path = workingDirectory / path;
+        }
+    }
+    return cp1251::fromUtf8(path.lexically_normal().string());
+}
+
+}  // namespace tovrin

@@ -1,0 +1,16 @@
+// Writing a whole file so that a failed write never leaves it half old, half new.
+#pragma once
+
+#include <string_view>
+
+namespace tovrin {
+
+// Writes `bytes` to the file `name` (a program file name), creating it or replacing its content.
+// The bytes go to a temporary file beside it, which is flushed and renamed over the target, so
+// the target holds either its old content or all of `bytes`; it keeps its permission bits and
+// owner, and a symbolic link stays a link to the rewritten file.
+// Fails with EFCreateError when the target cannot be created or written (missing folder,
+// read-only file, a directory), touching nothing; with EWriteError when the writing stops short.
+void replaceFileContents(std::string_view name, std::string_view bytes);
+
+}  // namespace tovrin

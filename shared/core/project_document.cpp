@@ -1,0 +1,149 @@
+#include "project_document.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "failure_texts.h"
+#include "failures.h"
+#include "file_names.h"
+#include "file_replace.h"
+#include "line_breaks.h"
+#include "unique_fd.h"
+
+namespace tovrin {
+namespace {
+
+// Files are read in pieces of this size, small enough to stay in the cache while normalised.
+constexpr std::size_t kReadPiece = std::size_t{256} << 10;
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+bool endsWithLineBreak(std::string_view text) {
+    return text.size() >= kLineBreak.size() && text.substr(text.size() - 2) == kLineBreak;
+}
+
+}  // namespace
+
+ProjectDocument::ProjectDocument(std::size_t capacity) : capacity_(capacity) {}
+
+void ProjectDocument::LoadFile(std::string_view name) {
+    const std::string path = hostPath(name);
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!file) {
+        throw EFOpenError::forFile(name, errno);
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        throw EFOpenError::forFile(name, errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw EFOpenError::forFile(name, EISDIR);
+    }
+
+    // The buffer is sized for the worst case up front; its untouched tail costs no memory.
+    const std::size_t expected = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size)
+                                                         : std::size_t{0};
+    Buffer text;
+    text.resize(LineBreakNormaliser::outputBound(std::min(expected, capacity_ + kReadPiece)));
+    std::size_t used = 0;
+    const auto piece = std::make_unique<char[]>(kReadPiece);
+    LineBreakNormaliser normaliser;
+    while (!normaliser.ended()) {
+        const ssize_t got = ::read(file.get(), piece.get(), kReadPiece);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw EReadError();
+        }
+        if (got == 0) {
+            break;
+        }
+        const auto size = static_cast<std::size_t>(got);
+        if (text.size() - used < LineBreakNormaliser::outputBound(size)) {
+            text.resize(std::max(used + LineBreakNormaliser::outputBound(size), 2 * text.size()));
+        }
+        used += normaliser.normalise({piece.get(), size}, text.data() + used);
+        if (used > capacity_) {
+            throw EInvalidOperation(std::string(texts::kTextExceedsMemoCapacity));
+        }
+    }
+    text.resize(used);
+    replace(std::move(text), normaliser.lineBreaks());
+}
+
+void ProjectDocument::SaveFile(std::string_view name) const {
+    replaceFileContents(name, Text());
+}
+
+std::string ProjectDocument::LineAt(std::size_t n) const {
+    const char* begin = text_.data();
+    const char* const end = begin + text_.size();
+    // Every LF of the text ends a CR LF pair, so line n starts after the n-th LF.
+    for (std::size_t line = 0; line < n; ++line) {
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+        if (lf == nullptr) {
+            return {};
+        }
+        begin = lf + 1;
+    }
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
+    const std::size_t length = static_cast<std::size_t>((cr != nullptr ? cr : end) - begin);
+    return std::string(begin, std::min(length, kMaxLineLength));
+}
+
+std::size_t ProjectDocument::LineCount() const {
+    if (text_.empty()) {
+        return 0;
+    }
+    return endsWithLineBreak(Text()) ? lineBreaks_ : lineBreaks_ + 1;
+}
+
+void ProjectDocument::ClearText() {
+    if (!text_.empty()) {
+        replace(Buffer(), 0);
+    }
+}
+
+void ProjectDocument::AppendLine(std::string_view line) {
+    const std::string normalised = normaliseLineBreaks(line);
+    const auto breaks = static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), '\n'));
+    if (text_.empty() || endsWithLineBreak(Text())) {
+        text_.insert(text_.end(), normalised.begin(), normalised.end());
+        text_.insert(text_.end(), kLineBreak.begin(), kLineBreak.end());
+    } else {
+        text_.insert(text_.end(), kLineBreak.begin(), kLineBreak.end());
+        text_.insert(text_.end(), normalised.begin(), normalised.end());
+    }
+    lineBreaks_ += breaks + 1;
+    changed();
+}
+
+void ProjectDocument::SetText(std::string_view text) {
+    const std::string normalised = normaliseLineBreaks(text);
+    const auto breaks = static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), '\n'));
+    replace(Buffer(normalised.begin(), normalised.end()), breaks);
+}
+
+void ProjectDocument::replace(Buffer&& text, std::size_t lineBreaks) {
+    if (std::string_view(text.data(), text.size()) == Text()) {
+        return;
+    }
+    text_ = std::move(text);
+    lineBreaks_ = lineBreaks;
+    changed();
+}
+
+void ProjectDocument::changed() const {
+    if (onChanged_) {
+        onChanged_();
+    }
+}
+
+}  // namespace tovrin

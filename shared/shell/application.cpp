@@ -1,0 +1,137 @@
+#include "application.h"
+
+#include <new>
+
+#include "error_box.h"
+#include "error_box_text.h"
+#include "failure_boundary.h"
+#include "failure_texts.h"
+#include "failures.h"
+#include "message_box.h"
+#include "qt_text.h"
+
+namespace tovrin {
+namespace {
+
+int argumentCount = 1;
+char* arguments[2] = {};
+
+char** argumentsFor(const char* programName) {
+    arguments[0] = const_cast<char*>(programName);
+    return arguments;
+}
+
+}  // namespace
+
+Application::Application(const char* programName)
+    : QApplication(argumentCount, argumentsFor(programName)) {
+    // The program ends by its close sequence, not when its last visible window goes.
+    setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() {
+    for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
+        delete *window;
+    }
+}
+
+Application* Application::instance() {
+    return static_cast<Application*>(QCoreApplication::instance());
+}
+
+void Application::setTitle(std::string title) {
+    title_ = std::move(title);
+    setApplicationDisplayName(toQString(title_));
+}
+
+void Application::registerWindow(Form* window) {
+    windows_.push_back(window);
+    try {
+        window->FormCreate();
+    } catch (...) {
+        ReportFailure(std::current_exception());
+    }
+}
+
+void Application::RunEventLoop() {
+    if (Form* main = mainWindow(); main != nullptr && !endRequested_) {
+        main->show();
+    }
+    if (!endRequested_) {
+        exec();
+    }
+}
+
+void Application::CloseWindow(Form* window) {
+    TCloseAction action = caHide;
+    window->FormClose(action);
+    if (action == caNone) {
+        return;
+    }
+    if (window == mainWindow()) {
+        RequestEnd();
+        return;
+    }
+    switch (action) {
+        case caHide:
+            window->hide();
+            break;
+        case caMinimize:
+            window->showMinimized();
+            break;
+        case caFree:
+            std::erase(windows_, window);
+            window->deleteLater();
+            break;
+        case caNone:
+            break;
+    }
+}
+
+void Application::RequestEnd() {
+    endRequested_ = true;
+    // Leaves every running loop, so that an open box closes at once.
+    exit(0);
+}
+
+void Application::ShowMessageBox(std::string_view text) {
+    if (endRequested_) {
+        return;
+    }
+    MessageBox box(toQString(title_), toQString(text), activeWindow());
+    box.exec();
+}
+
+void Application::ReportFailure(std::exception_ptr failure) {
+    std::string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbort&) {
+        return;
+    } catch (const Exception& exception) {
+        message = exception.Message();
+    } catch (const std::bad_alloc&) {
+        message = texts::kOutOfMemory;
+    } catch (const std::exception& exception) {
+        message = exception.what();
+    } catch (...) {
+        message = "Unknown failure";
+    }
+    ErrorBox box(toQString(title_), toQString(errorBoxText(message)), activeWindow());
+    box.exec();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportFailure(std::current_exception());
+        return true;
+    }
+}
+
+void reportEscapedFailure(std::exception_ptr failure) {
+    Application::instance()->ReportFailure(std::move(failure));
+}
+
+}  // namespace tovrin

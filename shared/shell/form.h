@@ -1,0 +1,26 @@
+// The base of every program window: its create and close handlers, and closing by the user.
+#pragma once
+
+#include <QWidget>
+
+#include "close_action.h"
+
+namespace tovrin {
+
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // OnCreate: runs once the window and its controls are built, before it is first shown.
+    virtual void FormCreate() {}
+    // OnClose: runs in the close sequence and may change the close action.
+    virtual void FormClose(TCloseAction& /*action*/) {}
+
+protected:
+    // The close button, the window menu and Alt+F4 run the shell's close sequence.
+    void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace tovrin

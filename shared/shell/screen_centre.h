@@ -1,0 +1,10 @@
+// Placing a box at the centre of the screen that holds the program's active window.
+#pragma once
+
+class QWidget;
+
+namespace tovrin {
+
+void centreOnScreen(QWidget* box);
+
+}  // namespace tovrin
