@@ -54,9 +54,9 @@ char encodeCodePoint(char32_t codePoint) {
     if (codePoint > 0xFFFF) {
         return kReplacement;
     }
-    const auto found =
-        std::lower_bound(kByUnicode.begin(), kByUnicode.end(), static_cast<char16_t>(codePoint),
-                         [](const Encoding& entry, char16_t value) { return entry.unicode < value; });
+    const auto found = std::lower_bound(
+        kByUnicode.begin(), kByUnicode.end(), static_cast<char16_t>(codePoint),
+        [](const Encoding& entry, char16_t value) { return entry.unicode < value; });
     if (found == kByUnicode.end() || found->unicode != codePoint) {
         return kReplacement;
     }

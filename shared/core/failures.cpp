@@ -7,8 +7,8 @@
 namespace tovrin {
 
 EFOpenError EFOpenError::forFile(std::string_view name, int errnum) {
-    return EFOpenError(
-        texts::formatMessage(texts::kCannotOpenFile, {fullPathText(name), systemErrorText(errnum)}));
+    return EFOpenError(texts::formatMessage(texts::kCannotOpenFile,
+                                            {fullPathText(name), systemErrorText(errnum)}));
 }
 
 EFCreateError EFCreateError::forFile(std::string_view name, int errnum) {

@@ -47,8 +47,8 @@ void ProjectDocument::LoadFile(std::string_view name) {
     }
 
     // The buffer is sized for the worst case up front; its untouched tail costs no memory.
-    const std::size_t expected = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size)
-                                                         : std::size_t{0};
+    const std::size_t expected =
+        S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : std::size_t{0};
     Buffer text;
     text.resize(LineBreakNormaliser::outputBound(std::min(expected, capacity_ + kReadPiece)));
     std::size_t used = 0;
@@ -113,7 +113,8 @@ void ProjectDocument::ClearText() {
 
 void ProjectDocument::AppendLine(std::string_view line) {
     const std::string normalised = normaliseLineBreaks(line);
-    const auto breaks = static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), '\n'));
+    const auto breaks =
+        static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), '\n'));
     if (text_.empty() || endsWithLineBreak(Text())) {
         text_.insert(text_.end(), normalised.begin(), normalised.end());
         text_.insert(text_.end(), kLineBreak.begin(), kLineBreak.end());
@@ -127,7 +128,8 @@ void ProjectDocument::AppendLine(std::string_view line) {
 
 void ProjectDocument::SetText(std::string_view text) {
     const std::string normalised = normaliseLineBreaks(text);
-    const auto breaks = static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), '\n'));
+    const auto breaks =
+        static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), '\n'));
     replace(Buffer(normalised.begin(), normalised.end()), breaks);
 }
 

@@ -7,7 +7,8 @@ namespace tovrin {
 MessageText::MessageText(const QString& text, int maxWidth, QWidget* parent)
     : QWidget(parent), text_(text) {
     constexpr int kUnbounded = 1 << 20;
-    QSize size = fontMetrics().boundingRect(QRect(0, 0, maxWidth, kUnbounded), kDrawFlags, text_).size();
+    QSize size =
+        fontMetrics().boundingRect(QRect(0, 0, maxWidth, kUnbounded), kDrawFlags, text_).size();
     // An empty text still leaves one line's room above the button.
     size.setHeight(std::max(size.height(), fontMetrics().height()));
     setFixedSize(size);

@@ -1,0 +1,44 @@
+// Answers the modal boxes that a test sets off: records each box and closes it with a key.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+namespace tovrin::test {
+
+class ModalBoxAnswerer : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { Message, Error, Other };
+    struct Box {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+
+    // Each box that becomes the active modal widget is recorded, then sent `key`.
+    explicit ModalBoxAnswerer(Qt::Key key = Qt::Key_Return, QObject* parent = nullptr);
+
+    const QList<Box>& boxes() const { return boxes_; }
+    // Runs a hook on the box before it is answered, to look at it while it is shown.
+    void setInspector(std::function<void(QWidget*)> inspector) {
+        inspector_ = std::move(inspector);
+    }
+    void setKey(Qt::Key key) { key_ = key; }
+
+private:
+    void poll();
+
+    Qt::Key key_;
+    QTimer timer_;
+    QList<Box> boxes_;
+    QPointer<QWidget> lastBox_;
+    std::function<void(QWidget*)> inspector_;
+};
+
+}  // namespace tovrin::test
