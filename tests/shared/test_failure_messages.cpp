@@ -1,0 +1,78 @@
+// How failure messages are put together: placeholders, full paths, the system's error text.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+
+#include "failure_texts.h"
+#include "failures.h"
+#include "file_names.h"
+#include "system_error_text.h"
+
+class TestFailureMessages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void systemErrorTextIsTrimmed_data() {
+        QTest::addColumn<QByteArray>("description");
+        QTest::addColumn<QByteArray>("trimmed");
+        QTest::newRow("period, CR and LF")
+            << QByteArray("File not found.\r\n") << QByteArray("File not found");
+        QTest::newRow("blanks and periods mixed") << QByteArray("Busy. . \t") << QByteArray("Busy");
+        QTest::newRow("inner periods stay") << QByteArray("a.b") << QByteArray("a.b");
+        QTest::newRow("nothing left") << QByteArray(". .") << QByteArray();
+    }
+    void systemErrorTextIsTrimmed() {
+        QFETCH(QByteArray, description);
+        QFETCH(QByteArray, trimmed);
+        QCOMPARE(QByteArray::fromStdString(tovrin::trimSystemErrorText(description.toStdString())),
+                 trimmed);
+    }
+
+    void systemErrorTextComesFromTheSystem() {
+        QCOMPARE(tovrin::systemErrorText(ENOENT), std::string("No such file or directory"));
+        QCOMPARE(tovrin::systemErrorText(EACCES), std::string("Permission denied"));
+    }
+
+    void fullPathIsAbsoluteAndNormal_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("relative") << QByteArray("source.nvk") << "%1/source.nvk";
+        QTest::newRow("backslash separators")
+            << QByteArray("compiled\\source.nvk") << "%1/compiled/source.nvk";
+        QTest::newRow("leading backslash is the root") << QByteArray("\\obl.jpg") << "/obl.jpg";
+        QTest::newRow("dot segments") << QByteArray("./a/../b.nvk") << "%1/b.nvk";
+        QTest::newRow("absolute") << QByteArray("/tmp//x.nvk") << "/tmp/x.nvk";
+    }
+    void fullPathIsAbsoluteAndNormal() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, path);
+        const QString expected = path.contains("%1") ? path.arg(QDir::currentPath()) : path;
+        QCOMPARE(QString::fromStdString(tovrin::fullPathText(name.toStdString())), expected);
+    }
+
+    // Names are Windows-1251 text; on disk they are UTF-8, in messages Windows-1251 again.
+    void cyrillicNamesReachTheDiskAsUtf8() {
+        QTemporaryDir dir;
+        const std::string name = "\xEA\xE0\xF0\xF2\xE8\xED\xEA\xE0.jpg";  // картинка.jpg
+        QCOMPARE(QString::fromStdString(tovrin::hostPath(name)), QString::fromUtf8("картинка.jpg"));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const std::string message = tovrin::EFOpenError::forFile(name, ENOENT).Message();
+        QDir::setCurrent(previous);
+        const std::string expected = "Cannot open file \"" + dir.path().toStdString() + "/" + name +
+                                     "\". No such file or directory";
+        QCOMPARE(message, expected);
+    }
+
+    void placeholdersFillInOrder() {
+        using tovrin::texts::formatMessage;
+        QCOMPARE(formatMessage(tovrin::texts::kUnknownPictureExtension, {""}),
+                 std::string("Unknown picture file extension (.)"));
+        QCOMPARE(formatMessage("%s and %d, 100%", {"a", "7"}), std::string("a and 7, 100%"));
+        QCOMPARE(tovrin::EJPEG(53).Message(), std::string("JPEG error #53"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFailureMessages)
+#include "test_failure_messages.moc"
