@@ -1,0 +1,79 @@
+#include "page_flow.h"
+
+#include "page_files.h"
+#include "slots.h"
+
+namespace tovrin::reader {
+
+PageFlow::PageFlow(ProjectDocument& document, ReaderRequests& requests)
+    : document_(document), requests_(requests) {}
+
+void PageFlow::FormCreate() {
+    requests_.setSourceViewVisible(false);
+    loadPage(1);
+    requests_.openMusic();
+    requests_.playMusic();
+    // Slots 16 and 17 count only on the first page, and only here.
+    requests_.loadPicture(document_.LineAt(slot::kPicture));
+    requests_.setInfoText(document_.LineAt(slot::kInfo));
+}
+
+void PageFlow::loadPage(std::size_t page) {
+    document_.LoadFile(pageFile(page));
+    requests_.setCaption(document_.LineAt(slot::kProjectName));
+    showSlot(slot::kStartMessage);
+    requests_.setAnswerCaption(AnswerButton::A, document_.LineAt(slot::kAnswerA));
+    requests_.setAnswerCaption(AnswerButton::B, document_.LineAt(slot::kAnswerB));
+    requests_.setAnswerCaption(AnswerButton::C, document_.LineAt(slot::kAnswerC));
+    requests_.setAnswerCaption(AnswerButton::D, document_.LineAt(slot::kAnswerD));
+}
+
+void PageFlow::showSlot(std::size_t slot) {
+    requests_.showMessageBox(document_.LineAt(slot));
+}
+
+void PageFlow::nextClick() {
+    loadPage(2);
+}
+void PageFlow::Button1Click() {
+    loadPage(3);
+}
+void PageFlow::Button2Click() {
+    loadPage(4);
+}
+void PageFlow::Button3Click() {
+    loadPage(5);
+}
+void PageFlow::Button4Click() {
+    loadPage(6);
+}
+void PageFlow::Button5Click() {
+    loadPage(7);
+}
+
+void PageFlow::AClick() {
+    showSlot(slot::kResponseA);
+}
+void PageFlow::BClick() {
+    showSlot(slot::kResponseB);
+}
+void PageFlow::CClick() {
+    showSlot(slot::kResponseC);
+}
+void PageFlow::DClick() {
+    showSlot(slot::kResponseD);
+}
+
+void PageFlow::N2Click() {
+    requests_.setSourceViewVisible(true);
+}
+
+void PageFlow::N3Click() {
+    requests_.closeWindow();
+}
+
+void PageFlow::N4Click() {
+    showSlot(slot::kAuthor);
+}
+
+}  // namespace tovrin::reader

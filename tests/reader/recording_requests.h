@@ -1,0 +1,37 @@
+// A fake window layer for the page flow: records every request and fails those it is told to.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader_requests.h"
+
+namespace tovrin::test {
+
+class RecordingRequests : public reader::ReaderRequests {
+public:
+    // Each request as "name" or "name=argument", in the order made. A failing request is
+    // recorded too, before it throws.
+    std::vector<std::string> calls;
+    // Requests named here ("openMusic", "picture" ...) throw from the given function.
+    std::map<std::string, std::function<void()>> failures;
+
+    void setCaption(std::string_view text) override;
+    void setAnswerCaption(reader::AnswerButton button, std::string_view text) override;
+    void showMessageBox(std::string_view text) override;
+    void openMusic() override;
+    void playMusic() override;
+    void loadPicture(std::string_view fileName) override;
+    void setInfoText(std::string_view text) override;
+    void setSourceViewVisible(bool visible) override;
+    void closeWindow() override;
+
+private:
+    void record(const std::string& name, std::optional<std::string_view> argument = {});
+};
+
+}  // namespace tovrin::test
