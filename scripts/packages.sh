@@ -3,8 +3,12 @@ TOVRIN_PACKAGES=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the reader's music
+    qt6-multimedia-dev libsndfile1-dev
     # fonts the windows are drawn in
     fonts-dejavu-core fonts-liberation
     # tests and benchmarks
     libbenchmark-dev
+    # a real sound server for the music tests
+    pulseaudio pulseaudio-utils
 )

@@ -3,5 +3,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
+
+source "$root/scripts/sound_server.sh"
+start_sound_server
+trap stop_sound_server EXIT
+
 cd "$root/build"
 ctest --output-on-failure --timeout 600

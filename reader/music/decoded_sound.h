@@ -13,7 +13,9 @@ struct DecodedSound {
     // Interleaved frames.
     std::vector<std::int16_t> samples;
 
-    std::int64_t frames() const { return channels > 0 ? std::int64_t(samples.size()) / channels : 0; }
+    std::int64_t frames() const {
+        return channels > 0 ? std::int64_t(samples.size()) / channels : 0;
+    }
     std::int64_t durationUs() const {
         return sampleRate > 0 ? frames() * 1'000'000 / sampleRate : 0;
     }

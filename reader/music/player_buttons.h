@@ -9,8 +9,8 @@ namespace tovrin {
 enum class PlayerButton { Play, Pause, Stop, Next, Prev, Step, Back, Record, Eject };
 
 inline constexpr std::array<PlayerButton, 9> kPlayerButtons = {
-    PlayerButton::Play, PlayerButton::Pause, PlayerButton::Stop,
-    PlayerButton::Next, PlayerButton::Prev,  PlayerButton::Step,
+    PlayerButton::Play, PlayerButton::Pause,  PlayerButton::Stop,
+    PlayerButton::Next, PlayerButton::Prev,   PlayerButton::Step,
     PlayerButton::Back, PlayerButton::Record, PlayerButton::Eject,
 };
 
@@ -42,7 +42,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t index(PlayerButton button) { return static_cast<std::size_t>(button); }
+    static constexpr std::size_t index(PlayerButton button) {
+        return static_cast<std::size_t>(button);
+    }
     void set(std::initializer_list<PlayerButton> buttons) {
         usable_.reset();
         for (const PlayerButton button : buttons) {

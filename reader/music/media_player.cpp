@@ -1,0 +1,177 @@
+#include "media_player.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+
+#include "failure_boundary.h"
+#include "failure_texts.h"
+#include "failures.h"
+#include "player_glyphs.h"
+
+namespace tovrin {
+namespace {
+
+constexpr int kButtonCount = static_cast<int>(kPlayerButtons.size());
+
+int indexOf(PlayerButton button) {
+    return static_cast<int>(button);
+}
+
+}  // namespace
+
+MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    connect(&device_, &MusicDevice::playbackEnded, this, [this] {
+        states_.stopped();
+        update();
+    });
+}
+
+void MediaPlayer::Open() {
+    try {
+        device_.open(kFileName);
+    } catch (...) {
+        states_.deviceClosed();
+        update();
+        throw;
+    }
+    states_.deviceOpened();
+    update();
+}
+
+void MediaPlayer::Play() {
+    device_.play();
+}
+
+QRect MediaPlayer::buttonRect(PlayerButton button) const {
+    const int i = indexOf(button);
+    const int left = i * width() / kButtonCount;
+    const int right = (i + 1) * width() / kButtonCount;
+    return QRect(left, 0, right - left, height());
+}
+
+std::optional<PlayerButton> MediaPlayer::buttonAt(QPoint point) const {
+    for (const PlayerButton button : kPlayerButtons) {
+        if (buttonRect(button).contains(point)) {
+            return button;
+        }
+    }
+    return std::nullopt;
+}
+
+void MediaPlayer::click(PlayerButton button) {
+    switch (button) {
+        case PlayerButton::Play:
+            device_.play();
+            states_.playClicked();
+            break;
+        case PlayerButton::Pause:
+            device_.pause();
+            states_.pauseClicked(device_.mode() == MusicDevice::Mode::Paused);
+            break;
+        case PlayerButton::Stop:
+            device_.stop();
+            states_.stopped();
+            break;
+        case PlayerButton::Next:
+            device_.seekToEnd();
+            states_.stopped();
+            break;
+        case PlayerButton::Prev:
+            device_.seekToStart();
+            states_.stopped();
+            break;
+        case PlayerButton::Step:
+        case PlayerButton::Back:
+        case PlayerButton::Record:
+        case PlayerButton::Eject:
+            break;
+    }
+    update();
+}
+
+void MediaPlayer::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    for (const PlayerButton button : kPlayerButtons) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = buttonRect(button);
+        option.state &= ~QStyle::State_HasFocus;
+        option.state |= pressed_ == button ? QStyle::State_Sunken : QStyle::State_Raised;
+        if (!usable(button)) {
+            option.state &= ~QStyle::State_Enabled;
+        }
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+        const QRect glyphArea =
+            option.rect.translated(pressed_ == button ? QPoint(1, 1) : QPoint());
+        drawPlayerGlyph(painter, glyphArea, button, usable(button));
+        if (hasFocus() && focused_ == button) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = option.rect.adjusted(3, 3, -3, -3);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+}
+
+void MediaPlayer::mousePressEvent(QMouseEvent* event) {
+    const auto button = buttonAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && button && usable(*button)) {
+        pressed_ = button;
+        update();
+    }
+}
+
+void MediaPlayer::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressed_) {
+        return;
+    }
+    const PlayerButton pressed = *pressed_;
+    pressed_.reset();
+    update();
+    if (buttonAt(event->position().toPoint()) == pressed && usable(pressed)) {
+        click(pressed);
+    }
+}
+
+void MediaPlayer::keyPressEvent(QKeyEvent* event) {
+    const int focused = indexOf(focused_);
+    switch (event->key()) {
+        case Qt::Key_Left:
+            focused_ = kPlayerButtons[std::max(focused - 1, 0)];
+            update();
+            return;
+        case Qt::Key_Right:
+            focused_ = kPlayerButtons[std::min(focused + 1, kButtonCount - 1)];
+            update();
+            return;
+        case Qt::Key_Space:
+            // Space works on the buttons enabled at design time, grey or not.
+            if (focused_ == PlayerButton::Play || focused_ == PlayerButton::Pause) {
+                failureBoundary([this] {
+                    if (!device_.isOpen()) {
+                        throw EMCIDeviceError(std::string(texts::kNoMciDeviceOpen));
+                    }
+                    click(focused_);
+                })();
+            }
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void MediaPlayer::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MediaPlayer::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+}  // namespace tovrin

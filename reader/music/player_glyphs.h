@@ -1,0 +1,15 @@
+// The glyphs of the player strip, drawn by the program in a colour and a grey form.
+#pragma once
+
+#include <QRect>
+
+#include "player_buttons.h"
+
+class QPainter;
+
+namespace tovrin {
+
+// Draws the glyph of `button` centred in `area`: in colour when usable, else grey and embossed.
+void drawPlayerGlyph(QPainter& painter, const QRect& area, PlayerButton button, bool usable);
+
+}  // namespace tovrin

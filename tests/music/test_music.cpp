@@ -1,0 +1,249 @@
+// The music device and the player strip against the real sound server.
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "application.h"
+#include "failures.h"
+#include "file_fixture.h"
+#include "media_player.h"
+#include "modal_box_answerer.h"
+#include "wave_fixture.h"
+
+using tovrin::Application;
+using tovrin::MediaPlayer;
+using tovrin::MusicDevice;
+using tovrin::PlayerButton;
+using tovrin::test::ModalBoxAnswerer;
+
+namespace {
+
+std::string openFailure(MediaPlayer& player) {
+    try {
+        player.Open();
+    } catch (const tovrin::Exception& failure) {
+        return failure.Message();
+    }
+    return "opened";
+}
+
+QString usableButtons(const MediaPlayer& player) {
+    QStringList names;
+    const char* labels[] = {"Play", "Pause", "Stop",   "Next", "Prev",
+                            "Step", "Back",  "Record", "Eject"};
+    for (const PlayerButton button : tovrin::kPlayerButtons) {
+        if (player.usable(button)) {
+            names << labels[static_cast<int>(button)];
+        }
+    }
+    return names.join(' ');
+}
+
+// The streams that the sound server plays for us right now.
+int playingStreams() {
+    QProcess pactl;
+    pactl.start("pactl", {"list", "short", "sink-inputs"});
+    pactl.waitForFinished();
+    return pactl.readAllStandardOutput().count('\n');
+}
+
+}  // namespace
+
+class TestMusic : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        app_ = std::make_unique<Application>("test_music");
+        app_->setTitle("Tovrin Engine Reader");
+        dir_ = std::make_unique<QTemporaryDir>();
+        previous_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        player_ = std::make_unique<MediaPlayer>();
+        player_->resize(253, 20);
+    }
+    void cleanup() {
+        player_.reset();
+        QDir::setCurrent(previous_);
+        dir_.reset();
+        app_.reset();
+    }
+
+    void openFailsWithTheDecodersText_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file")
+            << QByteArray() << false << "System error : No such file or directory.";
+        QTest::newRow("text named music.wav")
+            << QByteArray("just some words, not sound\n") << true << "Format not recognised.";
+        QTest::newRow("empty file") << QByteArray() << true << "Format not recognised.";
+    }
+    void openFailsWithTheDecodersText() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, present);
+        QFETCH(QString, message);
+        if (present) {
+            tovrin::test::writeBytes("music.wav", content);
+        }
+        QCOMPARE(QString::fromStdString(openFailure(*player_)), message);
+        QVERIFY(!player_->device().isOpen());
+        QCOMPARE(usableButtons(*player_), QString());
+    }
+
+    void openThenPlayFromThePageFlowChangesNoButton() {
+        tovrin::test::writeToneWave("music.wav", 1500);
+        QCOMPARE(openFailure(*player_), std::string("opened"));
+        QCOMPARE(usableButtons(*player_), QString("Play Next Prev"));
+        player_->Play();
+        QCOMPARE(player_->device().mode(), MusicDevice::Mode::Playing);
+        QCOMPARE(usableButtons(*player_), QString("Play Next Prev"));
+        QTRY_VERIFY_WITH_TIMEOUT(player_->device().positionUs() > 100'000, 3000);
+        QCOMPARE(playingStreams(), 1);
+        // The device closes with the control.
+        player_.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(playingStreams(), 0, 3000);
+    }
+
+    void playReachesTheEndAndPlaysAgainFromTheStart() {
+        tovrin::test::writeToneWave("music.wav", 400);
+        player_->Open();
+        player_->show();
+        QSignalSpy ended(&player_->device(), &MusicDevice::playbackEnded);
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Play).center());
+        QCOMPARE(usableButtons(*player_), QString("Pause Stop Next Prev"));
+        QVERIFY(ended.wait(3000));
+        QCOMPARE(usableButtons(*player_), QString("Play Next Prev"));
+        QCOMPARE(player_->device().positionUs(), player_->device().durationUs());
+        // The played time reached the duration: the sound was not cut short.
+        QCOMPARE(player_->device().durationUs(), qint64(400'000));
+
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Play).center());
+        QCOMPARE(player_->device().mode(), MusicDevice::Mode::Playing);
+        QVERIFY(player_->device().positionUs() < 200'000);
+    }
+
+    void pauseHoldsThePositionAndResumes() {
+        tovrin::test::writeToneWave("music.wav", 3000);
+        player_->Open();
+        player_->show();
+        const QPoint play = player_->buttonRect(PlayerButton::Play).center();
+        const QPoint pause = player_->buttonRect(PlayerButton::Pause).center();
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {}, play);
+        QTRY_VERIFY_WITH_TIMEOUT(player_->device().positionUs() > 300'000, 3000);
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {}, pause);
+        QCOMPARE(usableButtons(*player_), QString("Play Pause Stop Next Prev"));
+        const qint64 held = player_->device().positionUs();
+        QTest::qWait(300);
+        QCOMPARE(player_->device().positionUs(), held);
+        // Pause again resumes.
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {}, pause);
+        QCOMPARE(player_->device().mode(), MusicDevice::Mode::Playing);
+        QCOMPARE(usableButtons(*player_), QString("Pause Stop Next Prev"));
+        QTRY_VERIFY_WITH_TIMEOUT(player_->device().positionUs() > held + 100'000, 3000);
+    }
+
+    void prevAndNextSeekAndStop() {
+        tovrin::test::writeToneWave("music.wav", 3000);
+        player_->Open();
+        player_->show();
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Play).center());
+        QTRY_VERIFY_WITH_TIMEOUT(player_->device().positionUs() > 200'000, 3000);
+
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Next).center());
+        QCOMPARE(player_->device().mode(), MusicDevice::Mode::Stopped);
+        QCOMPARE(player_->device().positionUs(), player_->device().durationUs());
+        QCOMPARE(usableButtons(*player_), QString("Play Next Prev"));
+
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Prev).center());
+        QCOMPARE(player_->device().positionUs(), qint64(0));
+
+        // Stop keeps the position; Play goes on from it.
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Play).center());
+        QTRY_VERIFY_WITH_TIMEOUT(player_->device().positionUs() > 200'000, 3000);
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Stop).center());
+        const qint64 stoppedAt = player_->device().positionUs();
+        QVERIFY(stoppedAt > 200'000);
+        QCOMPARE(usableButtons(*player_), QString("Play Next Prev"));
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Play).center());
+        QVERIFY(player_->device().positionUs() >= stoppedAt);
+    }
+
+    void spaceRunsPlayOrPauseEvenWhenGrey() {
+        player_->show();
+        player_->setFocus();
+        ModalBoxAnswerer answerer;
+        // Without a device, clicks do nothing and Space on Play reports it.
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Play).center());
+        QVERIFY(answerer.boxes().isEmpty());
+        QCOMPARE(player_->focusedButton(), PlayerButton::Play);
+        QTest::keyClick(player_.get(), Qt::Key_Space);
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(answerer.boxes()[0].text, QString("No MCI device open."));
+        // Space on a button other than Play or Pause does nothing.
+        QTest::keyClick(player_.get(), Qt::Key_Right);
+        QTest::keyClick(player_.get(), Qt::Key_Right);
+        QCOMPARE(player_->focusedButton(), PlayerButton::Stop);
+        QTest::keyClick(player_.get(), Qt::Key_Space);
+        QCOMPARE(answerer.boxes().size(), 1);
+
+        tovrin::test::writeToneWave("music.wav", 3000);
+        player_->Open();
+        QTest::keyClick(player_.get(), Qt::Key_Left);
+        QTest::keyClick(player_.get(), Qt::Key_Left);
+        QTest::keyClick(player_.get(), Qt::Key_Left);
+        QCOMPARE(player_->focusedButton(), PlayerButton::Play);
+        QTest::keyClick(player_.get(), Qt::Key_Space);
+        QCOMPARE(player_->device().mode(), MusicDevice::Mode::Playing);
+        // Pause is grey before Play is clicked, yet Space runs it.
+        QTest::keyClick(player_.get(), Qt::Key_Right);
+        QTest::keyClick(player_.get(), Qt::Key_Space);
+        QCOMPARE(player_->device().mode(), MusicDevice::Mode::Paused);
+        QCOMPARE(answerer.boxes().size(), 1);
+    }
+
+    void openWithoutASoundServerFailsClearly() {
+        tovrin::test::writeToneWave("music.wav", 200);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PULSE_SERVER", "unix:/nonexistent/pulse/native");
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(dir_->path());
+        child.start(QCoreApplication::applicationFilePath(), {"--open-music-alone"});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(),
+                 QByteArray("No audio output device is available"));
+    }
+
+private:
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<MediaPlayer> player_;
+    QString previous_;
+};
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--open-music-alone") {
+        Application app("test_music");
+        MediaPlayer player;
+        std::printf("%s\n", openFailure(player).c_str());
+        return 0;
+    }
+    TestMusic test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_music.moc"
