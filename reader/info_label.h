@@ -1,0 +1,35 @@
+// The info text: one line that sizes itself to its text and never wraps, its top-left corner
+// fixed, on the window's background.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace tovrin::reader {
+
+class InfoLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the size adds to the text: four thin borders of one pixel.
+    static constexpr int kBorderAllowance = 4;
+    // A single "&" is not drawn and underlines the next character; "&&" draws one.
+    static constexpr int kDrawFlags =
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+
+    explicit InfoLabel(QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitToText();
+
+    QString text_;
+};
+
+}  // namespace tovrin::reader

@@ -1,0 +1,262 @@
+#include "tform1.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "application.h"
+#include "colour_themes.h"
+#include "failure_boundary.h"
+#include "info_label.h"
+#include "page_flow.h"
+#include "picture_placeholder.h"
+#include "qt_text.h"
+#include "source_view.h"
+#include "system_colours.h"
+#include "window_fonts.h"
+
+namespace tovrin::reader {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+template <typename Control>
+Control* place(Control* control, const char* name, const QRect& geometry) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& geometry) {
+    auto* button = place(new QPushButton(caption, parent), name, geometry);
+    // Enter clicks the focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+    setWindowTitle(QStringLiteral("Tovrin Engine Reader"));
+    setFont(windowFont());
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(system_colour::kButtonFace));
+    colours.setColor(QPalette::Button, QColor(system_colour::kButtonFace));
+    colours.setColor(QPalette::Base, QColor(system_colour::kWindow));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        colours.setColor(QPalette::Active, role, QColor(system_colour::kWindowText));
+        colours.setColor(QPalette::Inactive, role, QColor(system_colour::kWindowText));
+    }
+    setPalette(colours);
+
+    createMenu();
+    createControls();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(clientArea_);
+    layout->activate();
+    fitBorder();
+    move(kLeft, kTop);
+
+    pageFlow_ = std::make_unique<PageFlow>(ReaderScript->document(), *this);
+    bindEvents();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+    clientArea_ = new QWidget(this);
+    clientArea_->setObjectName(QStringLiteral("clientArea"));
+    clientArea_->setMinimumSize(kClientWidth, kClientHeight);
+    clientArea_->setAutoFillBackground(true);
+    setBackground(system_colour::kActiveCaption);
+
+    // Creation order is stacking order: each control lies above those made before it.
+    obl = place(new PicturePlaceholder(clientArea_), "obl", {8, 192, 297, 329});
+    ReaderScript = place(new SourceView(clientArea_), "ReaderScript", {0, 192, 593, 353});
+    A = pushButton(clientArea_, "A", QStringLiteral("A"), {16, 8, 833, 33});
+    B = pushButton(clientArea_, "B", QStringLiteral("B"), {16, 48, 833, 33});
+    // D lies above C.
+    C = pushButton(clientArea_, "C", QStringLiteral("C"), {16, 128, 833, 33});
+    D = pushButton(clientArea_, "D", QStringLiteral("D"), {16, 88, 833, 33});
+    next = pushButton(clientArea_, "next", QStringLiteral("Вторая страница"), {704, 168, 139, 25});
+    Button1 =
+        pushButton(clientArea_, "Button1", QStringLiteral("Третья страница"), {704, 200, 137, 25});
+    Button2 = pushButton(clientArea_, "Button2", QStringLiteral("Четвертая страница"),
+                         {704, 232, 137, 25});
+    Button3 =
+        pushButton(clientArea_, "Button3", QStringLiteral("Пятая страница"), {704, 264, 137, 25});
+    Button4 =
+        pushButton(clientArea_, "Button4", QStringLiteral("Шестая страница"), {704, 296, 137, 25});
+    Button5 =
+        pushButton(clientArea_, "Button5", QStringLiteral("Седьмая страница"), {704, 328, 137, 25});
+
+    info = new InfoLabel(clientArea_);
+    info->setObjectName(QStringLiteral("info"));
+    info->setFont(infoFont());
+    QPalette infoColours = info->palette();
+    infoColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    info->setPalette(infoColours);
+    info->move(312, 176);
+    info->setText(QStringLiteral("Я люблю Товрин"));
+
+    QWidget::setTabOrder(ReaderScript, A);
+    QWidget::setTabOrder(A, B);
+    QWidget::setTabOrder(B, C);
+    QWidget::setTabOrder(C, D);
+    QWidget::setTabOrder(D, next);
+    QWidget::setTabOrder(next, Button1);
+    QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, Button3);
+    QWidget::setTabOrder(Button3, Button4);
+    QWidget::setTabOrder(Button4, Button5);
+}
+
+void TForm1::createMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    N1 = MainMenu1->addMenu(QStringLiteral("Меню"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = menuItem(N1, "N2", QStringLiteral("Просмотр исходного кода"));
+    N4 = menuItem(N1, "N4", QStringLiteral("Автор приложения"));
+    N3 = menuItem(N1, "N3", QStringLiteral("Выход"));
+    N5 = MainMenu1->addMenu(QStringLiteral("Оформление"));
+    N5->setObjectName(QStringLiteral("N5"));
+    N6 = menuItem(N5, "N6", QStringLiteral("Красная тема"));
+    N7 = menuItem(N5, "N7", QStringLiteral("Синяя тема"));
+    N8 = menuItem(N5, "N8", QStringLiteral("Стандартная тема"));
+    N9 = menuItem(N5, "N9", QStringLiteral("Черная тема"));
+    N10 = menuItem(N5, "N10", QStringLiteral("Белая тема"));
+}
+
+void TForm1::bindEvents() {
+    // Every handler is a failure boundary: what escapes it goes to the error box.
+    const auto bind = [this](auto* sender, auto signal, void (PageFlow::*handler)()) {
+        connect(sender, signal, this,
+                failureBoundary([this, handler] { (pageFlow_.get()->*handler)(); }));
+    };
+    bind(A, &QPushButton::clicked, &PageFlow::AClick);
+    bind(B, &QPushButton::clicked, &PageFlow::BClick);
+    bind(C, &QPushButton::clicked, &PageFlow::CClick);
+    bind(D, &QPushButton::clicked, &PageFlow::DClick);
+    bind(next, &QPushButton::clicked, &PageFlow::nextClick);
+    bind(Button1, &QPushButton::clicked, &PageFlow::Button1Click);
+    bind(Button2, &QPushButton::clicked, &PageFlow::Button2Click);
+    bind(Button3, &QPushButton::clicked, &PageFlow::Button3Click);
+    bind(Button4, &QPushButton::clicked, &PageFlow::Button4Click);
+    bind(Button5, &QPushButton::clicked, &PageFlow::Button5Click);
+    bind(N2, &QAction::triggered, &PageFlow::N2Click);
+    bind(N4, &QAction::triggered, &PageFlow::N4Click);
+    bind(N3, &QAction::triggered, &PageFlow::N3Click);
+
+    const auto bindTheme = [this](QAction* item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this,
+                failureBoundary([this, handler] { (this->*handler)(); }));
+    };
+    bindTheme(N6, &TForm1::N6Click);
+    bindTheme(N7, &TForm1::N7Click);
+    bindTheme(N8, &TForm1::N8Click);
+    bindTheme(N9, &TForm1::N9Click);
+    bindTheme(N10, &TForm1::N10Click);
+}
+
+void TForm1::FormCreate() {
+    pageFlow_->FormCreate();
+}
+
+void TForm1::N6Click() {
+    setBackground(theme::kRed);
+}
+void TForm1::N7Click() {
+    setBackground(theme::kBlue);
+}
+void TForm1::N8Click() {
+    setBackground(theme::kStandard);
+}
+void TForm1::N9Click() {
+    setBackground(theme::kBlack);
+}
+void TForm1::N10Click() {
+    setBackground(theme::kWhite);
+}
+
+void TForm1::setBackground(QRgb colour) {
+    // The client area's children that draw no background of their own, and info, which draws
+    // the window's, follow it; buttons and the source view keep their colours.
+    QPalette colours = clientArea_->palette();
+    colours.setColor(QPalette::Window, QColor(colour));
+    clientArea_->setPalette(colours);
+}
+
+void TForm1::setCaption(std::string_view text) {
+    setWindowTitle(toQString(text));
+}
+
+void TForm1::setAnswerCaption(AnswerButton button, std::string_view text) {
+    QPushButton* const buttons[] = {A, B, C, D};
+    buttons[static_cast<int>(button)]->setText(toQString(text));
+}
+
+void TForm1::showMessageBox(std::string_view text) {
+    Application::instance()->ShowMessageBox(text);
+}
+
+void TForm1::openMusic() {
+    MediaPlayer1.Open();
+}
+
+void TForm1::playMusic() {
+    MediaPlayer1.Play();
+}
+
+void TForm1::loadPicture(std::string_view fileName) {
+    obl->LoadPicture(fileName);
+}
+
+void TForm1::setInfoText(std::string_view text) {
+    info->setText(toQString(text));
+}
+
+void TForm1::setSourceViewVisible(bool visible) {
+    ReaderScript->setVisible(visible);
+}
+
+void TForm1::closeWindow() {
+    Application::instance()->CloseWindow(this);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        fitBorder();
+    }
+}
+
+void TForm1::fitBorder() {
+    // A fixed border: the designed size, unless maximised, when the client area grows and every
+    // control keeps its place.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setMaximumSize(minimumSize());
+        resize(minimumSize());
+    }
+}
+
+}  // namespace tovrin::reader

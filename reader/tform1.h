@@ -1,0 +1,104 @@
+// The reader window Form1: its controls, menu and colour themes, the page flow's requests, and
+// the binding of its events to the page flow's handlers.
+#pragma once
+
+#include <QRgb>
+#include <memory>
+#include <string_view>
+
+#include "form.h"
+#include "media_player_placeholder.h"
+#include "reader_requests.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace tovrin::reader {
+
+class InfoLabel;
+class PageFlow;
+class PicturePlaceholder;
+class SourceView;
+
+class TForm1 : public Form, public ReaderRequests {
+    Q_OBJECT
+
+public:
+    // The client area below the menu bar, and the window's place on the screen.
+    static constexpr int kClientWidth = 854;
+    static constexpr int kClientHeight = 592;
+    static constexpr int kLeft = 196;
+    static constexpr int kTop = 249;
+
+    TForm1();
+    ~TForm1() override;
+
+    // The start-up load, before the window is first shown.
+    void FormCreate() override;
+
+    // Colour themes: each sets the window's background and nothing else.
+    void N6Click();
+    void N7Click();
+    void N8Click();
+    void N9Click();
+    void N10Click();
+
+    // The page flow's requests.
+    void setCaption(std::string_view text) override;
+    void setAnswerCaption(AnswerButton button, std::string_view text) override;
+    void showMessageBox(std::string_view text) override;
+    void openMusic() override;
+    void playMusic() override;
+    void loadPicture(std::string_view fileName) override;
+    void setInfoText(std::string_view text) override;
+    void setSourceViewVisible(bool visible) override;
+    void closeWindow() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenu();
+    void bindEvents();
+    void setBackground(QRgb colour);
+    // Fixed to the designed size, except while maximised.
+    void fitBorder();
+
+    QWidget* clientArea_ = nullptr;
+    PicturePlaceholder* obl = nullptr;
+    SourceView* ReaderScript = nullptr;
+    QPushButton* A = nullptr;
+    QPushButton* B = nullptr;
+    QPushButton* C = nullptr;
+    QPushButton* D = nullptr;
+    QPushButton* next = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    MediaPlayerPlaceholder MediaPlayer1;
+    InfoLabel* info = nullptr;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N3 = nullptr;
+    QMenu* N5 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* N8 = nullptr;
+    QAction* N9 = nullptr;
+    QAction* N10 = nullptr;
+
+    std::unique_ptr<PageFlow> pageFlow_;
+};
+
+// The program-wide reference to the reader's one window.
+extern TForm1* Form1;
+
+}  // namespace tovrin::reader
