@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Makes the kit's built-in pictures with ImageMagick (Debian package imagemagick). The made
+# files are committed; run this again only to change a picture: assets/make_assets.sh
+#
+# One identity throughout: a dark teal field with an amber emblem (a rounded square holding a
+# "T") and the name "Tovrin Engine" in DejaVu Sans Bold.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+fonts=/usr/share/fonts/truetype/dejavu
+bold="$fonts/DejaVuSans-Bold.ttf"
+regular="$fonts/DejaVuSans.ttf"
+
+teal_deep='#041c21'
+teal='#0c4650'
+teal_light='#2f7f88'
+mist='#a9d8d8'
+amber='#f2a93b'
+amber_light='#ffd58a'
+ivory='#f7eedc'
+
+# Written pictures carry no dates or profiles, so remaking them gives the same bytes.
+jpeg=(-strip -type TrueColor -sampling-factor 4:2:0 -quality 92)
+
+# hatch WIDTH HEIGHT: draw primitives for faint diagonal lines, 8 pixels apart.
+hatch() {
+    local width=$1 height=$2 x
+    for ((x = -height; x < width; x += 8)); do
+        printf 'line %d,%d %d,0 ' "$x" "$height" "$((x + height))"
+    done
+}
+
+# field WIDTH HEIGHT OUT: the teal background, lighter to the upper left, with a warm glow at
+# the lower right and a faint diagonal texture.
+field() {
+    local width=$1 height=$2
+    convert -size "${width}x${height}" -define gradient:angle=135 \
+        "gradient:$teal-$teal_deep" \
+        \( -size "$((width * 2))x$((height * 2))" "radial-gradient:${amber}-none" \
+           -channel A -evaluate multiply 0.22 +channel \
+           -gravity northwest -crop "${width}x${height}+0+0" +repage \) \
+        -compose over -composite \
+        -fill none -stroke "rgba(255,255,255,0.04)" -strokewidth 1 \
+        -draw "$(hatch "$width" "$height")" -stroke none \
+        "$3"
+}
+
+# emblem SIZE OUT: the amber rounded square with a teal "T", on a transparent ground.
+emblem() {
+    local size=$1 radius=$(($1 / 5)) inset=$(($1 / 16))
+    convert \( -size "${size}x${size}" "gradient:$amber_light-$amber" \) \
+        \( -size "${size}x${size}" xc:black -fill white \
+           -draw "roundrectangle 0,0 $((size - 1)),$((size - 1)) $radius,$radius" \) \
+        -alpha off -compose copy-opacity -composite -compose over \
+        -fill none -stroke "rgba(255,255,255,0.6)" -strokewidth "$((size / 48 + 1))" \
+        -draw "roundrectangle $inset,$inset $((size - 1 - inset)),$((size - 1 - inset)) $((radius - inset)),$((radius - inset))" \
+        -stroke none -fill "$teal_deep" -font "$bold" -pointsize "$((size * 3 / 4))" \
+        -gravity center -annotate +0+$((size / 24)) T \
+        "$2"
+}
+
+# text_width FONT POINTS TEXT: the advance of the text in pixels.
+text_width() {
+    convert -font "$1" -pointsize "$2" label:"$3" -format %w info:
+}
+
+# title X BASELINE POINTS: sets title_args to the operators that draw "Tovrin Engine" at the
+# baseline, "Tovrin" in ivory and "Engine" in amber, over a soft shadow of both.
+title() {
+    local x=$1 y=$2 points=$3 engine
+    engine=$((x + $(text_width "$bold" "$points" "Tovrin ")))
+    title_args=(
+        \( +clone -alpha transparent -font "$bold" -pointsize "$points" -fill "rgba(0,0,0,0.6)"
+        -annotate "+$((x + 2))+$((y + 3))" Tovrin -annotate "+$((engine + 2))+$((y + 3))" Engine
+        -blur 0x3 \) -compose over -composite
+        -fill "$ivory" -annotate "+$x+$y" Tovrin -fill "$amber" -annotate "+$engine+$y" Engine
+    )
+}
+
+# The splash window's logo, 620 x 275; the window shows its top 261 rows.
+make_splash_logo() {
+    local work
+    work=$(mktemp -d)
+    field 620 275 "$work/field.png"
+    emblem 124 "$work/emblem.png"
+    title 186 118 48
+    convert "$work/field.png" \
+        \( "$work/emblem.png" -background black -shadow 60x6+0+4 \) -geometry +34+62 \
+        -compose over -composite \
+        "$work/emblem.png" -geometry +40+60 -compose over -composite +geometry \
+        "${title_args[@]}" \
+        -stroke "$amber" -strokewidth 2 -draw "line 188,140 584,140" -stroke none \
+        -font "$regular" -pointsize 21 -fill "$mist" -annotate +188+173 "Конструктор викторин" \
+        -pointsize 13 -fill "rgba(169,216,216,0.75)" -annotate +188+234 "Загрузка редактора…" \
+        -fill "$amber" -draw "circle 578,229 582,229" \
+        -fill "rgba(242,169,59,0.6)" -draw "circle 564,229 567,229" \
+        -fill "rgba(242,169,59,0.3)" -draw "circle 552,229 554,229" \
+        "${jpeg[@]}" splash_logo.jpg
+    rm -r "$work"
+}
+
+# The editor window's background, 1024 x 768, drawn stretched to 865 x 577. The text view
+# covers most of it; the emblem and name stand in the strip left of it, below the button.
+make_editor_background() {
+    local work
+    work=$(mktemp -d)
+    field 1024 768 "$work/field.png"
+    emblem 112 "$work/emblem.png"
+    convert "$work/field.png" \
+        -fill none -stroke "rgba(242,169,59,0.35)" -strokewidth 2 -draw "line 24,140 156,140" \
+        -stroke none \
+        \( "$work/emblem.png" -background black -shadow 60x6+0+4 \) -geometry +28+478 \
+        -compose over -composite \
+        "$work/emblem.png" -geometry +34+476 -compose over -composite +geometry \
+        -font "$bold" -pointsize 30 -fill "$ivory" -annotate +26+640 "Tovrin" \
+        -fill "$amber" -annotate +26+676 "Engine" \
+        -font "$regular" -pointsize 15 -fill "$mist" -annotate +27+708 "редактор" \
+        "${jpeg[@]}" editor_background.jpg
+    rm -r "$work"
+}
+
+# The icon of both editor windows and of the program: 16 x 16, 256 colours.
+make_icon() {
+    convert -size 16x16 xc:none \
+        -fill "$amber" -draw "roundrectangle 0,0 15,15 3,3" \
+        -fill "$teal_deep" -draw "rectangle 3,3 12,5" -draw "rectangle 7,3 8,12" \
+        -strip -define png:exclude-chunks=date,time PNG8:icon.png
+}
+
+# The reader's picture until a page names one, 350 x 400.
+make_reader_default() {
+    local work
+    work=$(mktemp -d)
+    field 350 400 "$work/field.png"
+    emblem 150 "$work/emblem.png"
+    title $(((350 - $(text_width "$bold" 34 "Tovrin Engine")) / 2)) 300 34
+    convert "$work/field.png" \
+        \( "$work/emblem.png" -background black -shadow 60x6+0+4 \) -geometry +94+84 \
+        -compose over -composite \
+        "$work/emblem.png" -geometry +100+82 -compose over -composite +geometry \
+        "${title_args[@]}" \
+        -gravity north -font "$regular" -pointsize 16 -fill "$mist" -annotate +0+322 "Викторина" \
+        "${jpeg[@]}" reader_default.jpg
+    rm -r "$work"
+}
+
+make_splash_logo
+make_editor_background
+make_icon
+make_reader_default

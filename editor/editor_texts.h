@@ -1,0 +1,15 @@
+// The editor's own message texts, as UTF-8 source text.
+#pragma once
+
+#include <string_view>
+
+namespace tovrin::editor::texts {
+
+inline constexpr std::string_view kCompiled =
+    "Проект успешно скомпилирован! Ищите в папке \"compiled\"";
+inline constexpr std::string_view kCreditsDeveloper = "Разработчик: Зорвел.";
+inline constexpr std::string_view kCreditsMessenger = "ICQ:";
+inline constexpr std::string_view kCannotCreateDirectory = "Cannot create directory \"%s\". %s";
+inline constexpr std::string_view kInvalidProjectName = "Invalid project name \"%s\"";
+
+}  // namespace tovrin::editor::texts

@@ -1,0 +1,64 @@
+#include "project_commands.h"
+
+#include <string_view>
+
+#include "cp1251.h"
+#include "credits.h"
+#include "editor_texts.h"
+#include "project_directory.h"
+#include "slots.h"
+
+namespace tovrin::editor {
+namespace {
+
+// Relative to the working directory at the moment the command runs.
+constexpr std::string_view kSourceFile = "source";
+constexpr std::string_view kCompiledSourceFile = "compiled\\source.nvk";
+constexpr std::string_view kTutorialFile = "projects\\tutorial.nvk";
+
+}  // namespace
+
+ProjectCommands::ProjectCommands(ProjectDocument& document, EditorRequests& requests)
+    : document_(document), requests_(requests) {}
+
+void ProjectCommands::N4Click() {
+    const auto chosen = requests_.RunOpenDialog(openDialog_);
+    if (!chosen) {
+        return;
+    }
+    openDialog_.fileName = *chosen;
+    document_.LoadFile(openDialog_.fileName);
+}
+
+void ProjectCommands::N3Click() {
+    if (const auto chosen = requests_.RunSaveDialog(saveDialog_)) {
+        saveDialog_.fileName = *chosen;
+        document_.SaveFile(saveDialog_.fileName);
+    }
+    document_.SaveFile(kSourceFile);
+    document_.SaveFile(kCompiledSourceFile);
+}
+
+void ProjectCommands::N9Click() {
+    makeProjectDirectory(document_.LineAt(slot::kProjectName));
+    requests_.ShowMessageBox(cp1251::fromUtf8(texts::kCompiled));
+}
+
+void ProjectCommands::N2Click() {
+    requests_.HideEditorWindow();
+    requests_.CloseSplashWindow();
+}
+
+void ProjectCommands::N6Click() {
+    document_.LoadFile(kTutorialFile);
+}
+
+void ProjectCommands::N8Click() {
+    requests_.ShowMessageBox(creditsText());
+}
+
+void ProjectCommands::clearClick() {
+    document_.ClearText();
+}
+
+}  // namespace tovrin::editor

@@ -1,0 +1,41 @@
+// The editor's seven commands over its project document: open, save, compile, exit, language
+// reference, author, clear.
+#pragma once
+
+#include "dialog_settings.h"
+#include "editor_requests.h"
+#include "project_document.h"
+
+namespace tovrin::editor {
+
+class ProjectCommands {
+public:
+    ProjectCommands(ProjectDocument& document, EditorRequests& requests);
+
+    // Open project: the chosen file replaces the text.
+    void N4Click();
+    // Save project: the chosen file (if any), then always "source" and "compiled\source.nvk".
+    void N3Click();
+    // Compile project: a directory named by slot 1, then the success message.
+    void N9Click();
+    // Exit: hides the editor window and closes the splash window, which ends the program.
+    void N2Click();
+    // Language reference: "projects\tutorial.nvk" replaces the text.
+    void N6Click();
+    // Author: the credits in a message box.
+    void N8Click();
+    // Clear: empties the text.
+    void clearClick();
+
+    // The dialogs' settings, with the file name each one remembers.
+    const FileDialogSettings& OpenDialog1() const { return openDialog_; }
+    const FileDialogSettings& SaveDialog1() const { return saveDialog_; }
+
+private:
+    ProjectDocument& document_;
+    EditorRequests& requests_;
+    FileDialogSettings openDialog_ = openDialogSettings();
+    FileDialogSettings saveDialog_ = saveDialogSettings();
+};
+
+}  // namespace tovrin::editor

@@ -1,0 +1,14 @@
+// Compile project's directory: one directory named by the project name, in the working directory.
+#pragma once
+
+#include <string_view>
+
+namespace tovrin::editor {
+
+// Makes the directory `name` (Windows-1251) in the working directory; one that exists already
+// counts as made. Fails with "Invalid project name "%s"" for an empty name, ".", "..", or a
+// name holding "/" or "\", creating nothing; with "Cannot create directory "%s". %s" (full path,
+// system error text) when the directory cannot be made.
+void makeProjectDirectory(std::string_view name);
+
+}  // namespace tovrin::editor

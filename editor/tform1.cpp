@@ -1,0 +1,71 @@
+#include "tform1.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QTimer>
+
+#include "application.h"
+#include "editor_assets.h"
+#include "failure_boundary.h"
+#include "tform2.h"
+#include "window_style.h"
+
+tovrin::editor::TForm1* Form1 = nullptr;
+
+namespace tovrin::editor {
+namespace {
+
+constexpr int kTimer1Interval = 1000;
+
+}  // namespace
+
+TForm1::TForm1() {
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // Never shown: the window has no caption bar.
+    setWindowTitle(QStringLiteral("Laucher"));
+    setWindowIcon(assets::windowIcon());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, style::kButtonFace);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    // Borderless, so this is the outer size and the client area alike.
+    setGeometry(kDesignedGeometry);
+    setFixedSize(kDesignedGeometry.size());
+
+    // Larger than the window: the logo's bottom rows are cut off.
+    LaunchLogo = new QLabel(this);
+    LaunchLogo->setObjectName(QStringLiteral("LaunchLogo"));
+    LaunchLogo->setGeometry(0, 0, 625, 281);
+    LaunchLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LaunchLogo->setPixmap(assets::splashLogo());
+
+    // Counts from the window's creation, not from its first showing.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimer1Interval);
+    connect(Timer1, &QTimer::timeout, this, failureBoundary([this] { Timer1Timer(); }));
+    Timer1->start();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::Timer1Timer() {
+    // Once the program is ending, a late tick must not bring the editor window back.
+    if (Application::instance()->endRequested()) {
+        return;
+    }
+    if (isVisible()) {
+        setVisible(false);
+    }
+    // A visible editor window, minimised or behind others, is left as it is.
+    if (Form2 != nullptr && !Form2->isVisible()) {
+        Form2->setVisible(true);
+        Form2->activateWindow();
+    }
+}
+
+}  // namespace tovrin::editor

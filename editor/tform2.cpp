@@ -1,0 +1,216 @@
+#include "tform2.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "application.h"
+#include "document_binding.h"
+#include "editor_assets.h"
+#include "editor_template.h"
+#include "failure_boundary.h"
+#include "file_dialogs.h"
+#include "tform1.h"
+#include "window_style.h"
+
+tovrin::editor::TForm2* Form2 = nullptr;
+
+namespace tovrin::editor {
+namespace {
+
+// The gutter's numbers: one per line of the first 33, each followed by a line break.
+constexpr int kGutterLines = 33;
+// The desktop's grey text of disabled controls.
+const QColor kGrayText{0x6D, 0x6D, 0x6D};
+
+QString gutterText() {
+    QString text;
+    for (int line = 0; line < kGutterLines; ++line) {
+        text += QString::number(line) + u'\n';
+    }
+    return text;
+}
+
+void setColours(QWidget* widget, const QColor& background, const QColor& text) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Text, text);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+TForm2::TForm2(std::size_t capacity) : document_(capacity), commands_(document_, *this) {
+    setWindowTitle(QStringLiteral("Tovrin Engine"));
+    setWindowIcon(assets::windowIcon());
+    setFont(style::windowFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, style::kGradientActiveCaption);
+    palette.setColor(QPalette::WindowText, style::kWindowText);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    buildMenu();
+    buildControls();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(scrollArea);
+
+    // Until the frame is known, the designed outer size stands for the inner one.
+    move(kDesignedFrame.topLeft());
+    resize(kDesignedFrame.size());
+
+    binding_ = std::make_unique<DocumentBinding>(document_, ScriptEditor);
+    document_.ClearText();
+    for (const std::string& line : editorTemplateLines()) {
+        document_.AppendLine(line);
+    }
+    // The first control in tab order takes the focus when the window first becomes active.
+    ScriptEditor->setFocus();
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this) {
+        Form2 = nullptr;
+    }
+}
+
+void TForm2::buildControls() {
+    scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    scrollArea->setWidgetResizable(false);
+    scrollArea->setBackgroundRole(QPalette::Window);
+    scrollArea->viewport()->setBackgroundRole(QPalette::Window);
+    scrollArea->viewport()->setAutoFillBackground(true);
+
+    // The controls keep their designed places; the window scrolls them when it is smaller.
+    controls = new QWidget;
+    controls->setFixedSize(kControlsExtent);
+
+    Image1 = new QLabel(controls);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, -8, 865, 577);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(assets::editorBackground());
+
+    ScriptEditor = new QPlainTextEdit(controls);
+    ScriptEditor->setObjectName(QStringLiteral("ScriptEditor"));
+    ScriptEditor->setGeometry(176, 8, 673, 545);
+    setColours(ScriptEditor, style::k3DDarkShadow, style::kWindow);
+    ScriptEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    ScriptEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScriptEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScriptEditor->setTabChangesFocus(true);
+
+    clear = new QPushButton(QStringLiteral("Очистить окно редактора"), controls);
+    clear->setObjectName(QStringLiteral("clear"));
+    clear->setGeometry(8, 40, 137, 33);
+    connect(clear, &QPushButton::clicked, this,
+            failureBoundary([this] { commands_.clearClick(); }));
+
+    tabs = new QPlainTextEdit(controls);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->setGeometry(152, 8, 25, 545);
+    setColours(tabs, style::kWindow, style::kWindowText);
+    QPalette greyed = tabs->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::Text, kGrayText);
+    tabs->setPalette(greyed);
+    tabs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    tabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabs->setPlainText(gutterText());
+    tabs->setEnabled(false);
+
+    setTabOrder(ScriptEditor, clear);
+    setTabOrder(clear, tabs);
+    scrollArea->setWidget(controls);
+}
+
+void TForm2::buildMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto addMenu = [this](const QString& name, const QString& caption) {
+        QMenu* menu = MainMenu1->addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
+    const auto addItem = [this](QMenu* menu, const QString& name, const QString& caption,
+                                void (ProjectCommands::*command)()) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this,
+                failureBoundary([this, command] { (commands_.*command)(); }));
+        return item;
+    };
+    N1 = addMenu(QStringLiteral("N1"), QStringLiteral("Проект"));
+    N4 = addItem(N1, QStringLiteral("N4"), QStringLiteral("Открыть проект"),
+                 &ProjectCommands::N4Click);
+    N3 = addItem(N1, QStringLiteral("N3"), QStringLiteral("Сохранить проект"),
+                 &ProjectCommands::N3Click);
+    N9 = addItem(N1, QStringLiteral("N9"), QStringLiteral("Компилировать проект"),
+                 &ProjectCommands::N9Click);
+    N2 = addItem(N1, QStringLiteral("N2"), QStringLiteral("Выход"), &ProjectCommands::N2Click);
+    N5 = addMenu(QStringLiteral("N5"), QStringLiteral("Помощь"));
+    N6 = addItem(N5, QStringLiteral("N6"), QStringLiteral("Справочник по языку  Товрин"),
+                 &ProjectCommands::N6Click);
+    N7 = addMenu(QStringLiteral("N7"), QStringLiteral("Автор"));
+    N8 = addItem(N7, QStringLiteral("N8"), QStringLiteral("Автор"), &ProjectCommands::N8Click);
+}
+
+void TForm2::FormClose(TCloseAction& /*action*/) {
+    commands_.N2Click();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    fitFrame();
+}
+
+void TForm2::moveEvent(QMoveEvent* event) {
+    Form::moveEvent(event);
+    fitFrame();
+}
+
+void TForm2::fitFrame() {
+    if (frameFitted_ || windowHandle() == nullptr || size() != kDesignedFrame.size()) {
+        return;
+    }
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull()) {
+        return;
+    }
+    frameFitted_ = true;
+    resize(kDesignedFrame.size().shrunkBy(frame));
+}
+
+std::optional<std::string> TForm2::RunOpenDialog(const FileDialogSettings& settings) {
+    return runFileDialog(settings, this);
+}
+
+std::optional<std::string> TForm2::RunSaveDialog(const FileDialogSettings& settings) {
+    return runFileDialog(settings, this);
+}
+
+void TForm2::ShowMessageBox(std::string_view text) {
+    Application::instance()->ShowMessageBox(text);
+}
+
+void TForm2::HideEditorWindow() {
+    setVisible(false);
+}
+
+void TForm2::CloseSplashWindow() {
+    Application::instance()->CloseWindow(Form1);
+}
+
+}  // namespace tovrin::editor

@@ -1,0 +1,90 @@
+// Unit Game: the editor window, in which the author writes a project.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editor_requests.h"
+#include "form.h"
+#include "project_commands.h"
+#include "project_document.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace tovrin::editor {
+
+class DocumentBinding;
+
+class TForm2 : public Form, private EditorRequests {
+    Q_OBJECT
+
+public:
+    // The designed outer size, frame, caption and menu bar included, and the controls' extent.
+    static constexpr QRect kDesignedFrame{218, 225, 887, 632};
+    static constexpr QSize kControlsExtent{865, 569};
+
+    // The document takes at most `capacity` bytes.
+    explicit TForm2(std::size_t capacity = ProjectDocument::kDefaultCapacity);
+    ~TForm2() override;
+
+    // Exit's steps: the editor window is hidden and the splash window closed.
+    void FormClose(TCloseAction& action) override;
+
+    // The text of ScriptEditor.
+    ProjectDocument& document() { return document_; }
+    const ProjectCommands& commands() const { return commands_; }
+
+    QScrollArea* scrollArea;
+    QWidget* controls;
+    QLabel* Image1;
+    QPlainTextEdit* ScriptEditor;
+    QPushButton* clear;
+    QPlainTextEdit* tabs;
+    QMenuBar* MainMenu1;
+    QMenu* N1;
+    QAction* N4;
+    QAction* N3;
+    QAction* N9;
+    QAction* N2;
+    QMenu* N5;
+    QAction* N6;
+    QMenu* N7;
+    QAction* N8;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    // Brings the outer size to the designed one once the window frame is known.
+    void fitFrame();
+
+    std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings) override;
+    std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings) override;
+    void ShowMessageBox(std::string_view text) override;
+    void HideEditorWindow() override;
+    void CloseSplashWindow() override;
+
+    ProjectDocument document_;
+    ProjectCommands commands_;
+    std::unique_ptr<DocumentBinding> binding_;
+    bool frameFitted_ = false;
+};
+
+}  // namespace tovrin::editor
+
+// The program-wide reference to the editor window.
+extern tovrin::editor::TForm2* Form2;
