@@ -9,6 +9,8 @@ TOVRIN_PACKAGES=(
     fonts-dejavu-core fonts-liberation
     # tests and benchmarks
     libbenchmark-dev
+    # the reader program's test on a private X server
+    xvfb libxcb1-dev
     # remaking the built-in pictures (assets/make_assets.sh); not needed to build
     imagemagick
     # a real sound server for the music tests

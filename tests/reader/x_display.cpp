@@ -1,0 +1,95 @@
+#include "x_display.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace tovrin::test {
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeDeleter>;
+
+}  // namespace
+
+XDisplay::XDisplay(const QString& name)
+    : connection_(xcb_connect(name.toLocal8Bit().constData(), nullptr)) {
+    if (connected()) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+}
+
+XDisplay::~XDisplay() {
+    xcb_disconnect(connection_);
+}
+
+bool XDisplay::connected() const {
+    return xcb_connection_has_error(connection_) == 0;
+}
+
+unsigned XDisplay::atom(const char* name) {
+    ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
+    return reply ? reply->atom : unsigned{XCB_ATOM_NONE};
+}
+
+QString XDisplay::windowName(unsigned window) {
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, atom("_NET_WM_NAME"), utf8, 0, 1024),
+        nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) == 0) {
+        return {};
+    }
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+}
+
+std::optional<XDisplay::Window> XDisplay::findShown(const QString& prefix) {
+    ReplyPtr<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) {
+        return std::nullopt;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const xcb_window_t window = children[i];
+        ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+            continue;
+        }
+        const QString name = windowName(window);
+        if (!name.startsWith(prefix)) {
+            continue;
+        }
+        ReplyPtr<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+        if (!geometry) {
+            continue;
+        }
+        return Window{window, name,
+                      QRect(geometry->x, geometry->y, geometry->width, geometry->height)};
+    }
+    return std::nullopt;
+}
+
+void XDisplay::askToClose(unsigned window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+}
+
+}  // namespace tovrin::test
