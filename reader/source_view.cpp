@@ -24,11 +24,27 @@ SourceView::SourceView(QWidget* parent) : QPlainTextEdit(parent) {
     colours.setColor(QPalette::Inactive, QPalette::Text, QColor(system_colour::kMenuText));
     setPalette(colours);
 
-    document_.setChangeHandler([this] { showDocument(); });
+    document_.setChangeHandler([this] { documentChanged(); });
     document_.AppendLine("ReaderScript");
 }
 
+void SourceView::documentChanged() {
+    if (isVisible()) {
+        showDocument();
+    } else {
+        stale_ = true;
+    }
+}
+
+void SourceView::showEvent(QShowEvent* event) {
+    if (stale_) {
+        showDocument();
+    }
+    QPlainTextEdit::showEvent(event);
+}
+
 void SourceView::showDocument() {
+    stale_ = false;
     QString text = toQString(document_.Text());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(text);

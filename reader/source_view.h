@@ -17,10 +17,17 @@ public:
 
     ProjectDocument& document() { return document_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void documentChanged();
     void showDocument();
 
     ProjectDocument document_;
+    // The document changed while the view was not on screen: a large page loads without
+    // being laid out until the view is shown.
+    bool stale_ = false;
 };
 
 }  // namespace tovrin::reader

@@ -311,6 +311,21 @@ private slots:
         }
     }
 
+    void keysClickTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void keysClickTheFocusedButton() {
+        QFETCH(int, key);
+        writePage("source.nvk", russianPage("p"));
+        createWindow();
+        showWindow();
+        button("B")->setFocus();
+        QTest::keyClick(button("B"), Qt::Key(key));
+        QCOMPARE(boxTexts(), (QStringList{"p 2", "p 12"}));
+    }
+
     void withoutSourceNvkTheWindowKeepsItsDesignedValues() {
         createWindow();
         QCOMPARE(answerer_->boxes().size(), 1);
