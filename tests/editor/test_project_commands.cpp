@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -17,12 +15,14 @@
 #include "project_commands.h"
 #include "project_document.h"
 #include "recording_requests.h"
+#include "workspace.h"
 
 using tovrin::ProjectDocument;
 using tovrin::editor::FileDialogSettings;
 using tovrin::editor::ProjectCommands;
 using tovrin::editor::test::RecordingRequests;
 using tovrin::editor::test::runAsNobody;
+using tovrin::editor::test::Workspace;
 
 namespace {
 
@@ -52,44 +52,6 @@ std::optional<QByteArray> failureOf(const std::function<void()>& step) {
     }
     return std::nullopt;
 }
-
-// A scratch working directory, left again at the end.
-class Workspace {
-public:
-    Workspace() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~Workspace() { QDir::setCurrent(previous_); }
-
-    QString path(const QString& name = QString()) const {
-        return name.isEmpty() ? dir_.path() : dir_.filePath(name);
-    }
-    // The path as the commands speak it: Windows-1251 bytes.
-    std::string name(const QString& relative) const {
-        return tovrin::cp1251::fromUtf8(path(relative).toStdString());
-    }
-    void write(const QString& name, const QByteArray& content) const {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    void makeDir(const QString& name) const { QVERIFY(QDir(path()).mkpath(name)); }
-    // The file's bytes; a null array when it does not exist.
-    QByteArray read(const QString& name) const {
-        QFile file(path(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return QByteArray();
-        }
-        const QByteArray content = file.readAll();
-        return content.isNull() ? QByteArray("") : content;
-    }
-    bool exists(const QString& name) const { return QFileInfo::exists(path(name)); }
-    QStringList entries() const {
-        return QDir(path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-};
 
 // The editor's document and commands as the editor window holds them.
 struct Editor {

@@ -1,0 +1,562 @@
+// The editor's real windows, offscreen: the editor window's controls, template and menu, typing
+// into the text view, the file dialogs, the splash and the end of the program.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "application.h"
+#include "cp1251.h"
+#include "editor_assets.h"
+#include "editor_template.h"
+#include "modal_box_answerer.h"
+#include "system_error_text.h"
+#include "tform1.h"
+#include "tform2.h"
+#include "workspace.h"
+
+using tovrin::Application;
+using tovrin::editor::TForm1;
+using tovrin::editor::TForm2;
+using tovrin::editor::test::Workspace;
+using tovrin::test::ModalBoxAnswerer;
+
+namespace {
+
+QByteArray bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray cp1251(const QString& text) {
+    return bytes(tovrin::cp1251::fromUtf8(text.toStdString()));
+}
+
+QByteArray templateBytes() {
+    QByteArray text;
+    for (const std::string& line : tovrin::editorTemplateLines()) {
+        text += bytes(line) + "\r\n";
+    }
+    return text;
+}
+
+QStringList captions(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (const QAction* action : actions) {
+        texts.append(action->text());
+    }
+    return texts;
+}
+
+QColor colourAt(QWidget* widget, QPoint point) {
+    return widget->grab().toImage().pixelColor(point);
+}
+
+// Types each character as a key press with its text, as a keyboard with that layout does.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        const auto key = static_cast<Qt::Key>(character.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(character), Qt::NoModifier);
+    }
+}
+
+QLineEdit* nameField(QWidget* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+}  // namespace
+
+class TestEditorWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // Qt's file dialog keeps its history in the user's settings: not in the tester's.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void init() {
+        workspace_ = std::make_unique<Workspace>();
+        app_ = std::make_unique<Application>("test_editor_windows");
+        app_->setTitle("Tovrin Engine");
+        app_->AddWindow(Form1);
+        app_->AddWindow(Form2);
+    }
+    void cleanup() {
+        app_.reset();
+        QVERIFY(Form1 == nullptr);
+        QVERIFY(Form2 == nullptr);
+        workspace_.reset();
+    }
+
+    void templateAndGutterAfterCreation() {
+        QVERIFY(!Form1->isVisible());
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(app_->mainWindow(), Form1);
+
+        QCOMPARE(bytes(Form2->document().Text()), templateBytes());
+        QCOMPARE(templateBytes().size(), 237);
+        QStringList lines;
+        for (const std::string& line : tovrin::editorTemplateLines()) {
+            lines.append(QString::fromStdString(tovrin::cp1251::toUtf8(line)));
+        }
+        QCOMPARE(Form2->ScriptEditor->toPlainText(), lines.join('\n') + '\n');
+        QCOMPARE(Form2->ScriptEditor->document()->blockCount(), 19);
+        QCOMPARE(Form2->ScriptEditor->toPlainText().section('\n', 16, 16), QString("\\obl.jpg"));
+
+        QStringList numbers;
+        for (int n = 0; n <= 32; ++n) {
+            numbers.append(QString::number(n));
+        }
+        QCOMPARE(Form2->tabs->toPlainText(), numbers.join('\n') + '\n');
+        QVERIFY(!Form2->tabs->isEnabled());
+        QCOMPARE(Form2->clear->text(), QString("Очистить окно редактора"));
+        QCOMPARE(Form2->windowTitle(), QString("Tovrin Engine"));
+    }
+
+    void editorWindowLooks() {
+        TForm2* form = Form2;
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(0xB9D1EA));
+        QCOMPARE(form->ScriptEditor->palette().color(QPalette::Base), QColor(0x696969));
+        QCOMPARE(form->ScriptEditor->palette().color(QPalette::Text), QColor(0xFFFFFF));
+        QCOMPARE(form->tabs->palette().color(QPalette::Disabled, QPalette::Base), QColor(0xFFFFFF));
+        for (QWidget* control :
+             {static_cast<QWidget*>(form->ScriptEditor), static_cast<QWidget*>(form->clear),
+              static_cast<QWidget*>(form->tabs)}) {
+            QCOMPARE(control->font().family(), QString("MS Sans Serif"));
+            QCOMPARE(control->font().pixelSize(), 11);
+            QVERIFY(QStringList({"Liberation Sans", "DejaVu Sans"})
+                        .contains(QFontInfo(control->font()).family()));
+        }
+        QPlainTextEdit* editor = form->ScriptEditor;
+        QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(editor->tabChangesFocus());
+        QVERIFY(!editor->isReadOnly());
+        QCOMPARE(form->tabs->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(form->tabs->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+        // The gutter overlaps the text view by one pixel and lies above it.
+        QWidget* atOverlap = form->controls->childAt(176, 300);
+        QVERIFY(atOverlap == form->tabs || form->tabs->isAncestorOf(atOverlap));
+        // The background picture is stretched over the whole control.
+        QCOMPARE(form->Image1->pixmap().size(), QSize(1024, 768));
+        QVERIFY(form->Image1->hasScaledContents());
+        QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(16, 16));
+    }
+
+    void geometry() {
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        QCOMPARE(Form2->frameGeometry(), QRect(218, 225, 887, 632));
+        QCOMPARE(Form2->Image1->geometry(), QRect(0, -8, 865, 577));
+        QCOMPARE(Form2->ScriptEditor->geometry(), QRect(176, 8, 673, 545));
+        QCOMPARE(Form2->clear->geometry(), QRect(8, 40, 137, 33));
+        QCOMPARE(Form2->tabs->geometry(), QRect(152, 8, 25, 545));
+        QCOMPARE(Form2->controls->size(), QSize(865, 569));
+        QCOMPARE(Form2->ScriptEditor->mapTo(Form2, QPoint()).y(), Form2->MainMenu1->height() + 8);
+
+        // At its designed size the window shows all controls without scroll bars.
+        QScrollArea* area = Form2->scrollArea;
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+
+        // Smaller than the controls: scroll bars in that direction only.
+        Form2->resize(600, Form2->height());
+        QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        Form2->resize(Form2->width(), 400);
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+
+        // Larger: the controls stay where they are, and the new area shows the window colour.
+        Form2->resize(1200, 900);
+        QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QCOMPARE(Form2->controls->geometry(), QRect(0, 0, 865, 569));
+        QCOMPARE(Form2->ScriptEditor->geometry(), QRect(176, 8, 673, 545));
+        QCOMPARE(colourAt(Form2, QPoint(1000, 700)), QColor(0xB9D1EA));
+    }
+
+    void splashWindow() {
+        TForm1* splash = Form1;
+        QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(splash->LaunchLogo->geometry(), QRect(0, 0, 625, 281));
+        QCOMPARE(splash->LaunchLogo->pixmap().size(), QSize(620, 275));
+        QCOMPARE(splash->Timer1->interval(), 1000);
+        QVERIFY(splash->Timer1->isActive());
+        // The tick is not this test's business.
+        splash->Timer1->stop();
+        QCOMPARE(splash->palette().color(QPalette::Window), QColor(0xF0F0F0));
+
+        splash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(splash));
+        QCOMPARE(splash->frameGeometry(), QRect(330, 337, 620, 261));
+        // The whole width and the top 261 rows of the logo, at natural size.
+        const QImage logo = tovrin::editor::assets::splashLogo().toImage();
+        const QImage shown = splash->grab().toImage().convertToFormat(logo.format());
+        QCOMPARE(shown, logo.copy(0, 0, 620, 261));
+    }
+
+    void menuCaptions() {
+        QMenuBar* bar = Form2->MainMenu1;
+        QCOMPARE(captions(bar->actions()), QStringList({"Проект", "Помощь", "Автор"}));
+        QCOMPARE(captions(Form2->N1->actions()), QStringList({"Открыть проект", "Сохранить проект",
+                                                              "Компилировать проект", "Выход"}));
+        QCOMPARE(captions(Form2->N5->actions()), QStringList({"Справочник по языку  Товрин"}));
+        QCOMPARE(captions(Form2->N7->actions()), QStringList({"Автор"}));
+        QCOMPARE(Form2->N1->actions(),
+                 QList<QAction*>({Form2->N4, Form2->N3, Form2->N9, Form2->N2}));
+        for (QMenu* menu : {Form2->N1, Form2->N5, Form2->N7}) {
+            for (const QAction* item : menu->actions()) {
+                QVERIFY(!item->isSeparator());
+                QVERIFY(item->shortcut().isEmpty());
+                QVERIFY(!item->isCheckable());
+                QVERIFY(item->icon().isNull());
+                QVERIFY(!item->text().contains('&'));
+            }
+        }
+    }
+
+    void tabAndEnterInTheTextView() {
+        Form2->show();
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        // The first activation gives the text view the keyboard focus.
+        QCOMPARE(QApplication::focusWidget(), Form2->ScriptEditor);
+
+        QTextCursor cursor = Form2->ScriptEditor->textCursor();
+        cursor.setPosition(4);  // after "Name"
+        Form2->ScriptEditor->setTextCursor(cursor);
+        QTest::keyClick(Form2->ScriptEditor, Qt::Key_Return);
+        QVERIFY(bytes(Form2->document().Text()).startsWith("Name\r\n\r\nTovrinEngine\r\n"));
+        QCOMPARE(Form2->document().LineCount(), std::size_t{19});
+
+        // Tab moves on to the button, then back past the disabled gutter; it types nothing.
+        const QByteArray before = bytes(Form2->document().Text());
+        QTest::keyClick(Form2->ScriptEditor, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form2->clear);
+        QTest::keyClick(Form2->clear, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form2->ScriptEditor);
+        QCOMPARE(bytes(Form2->document().Text()), before);
+
+        // Clicking the gutter does not take the focus from the text view.
+        QTest::mouseClick(Form2->tabs->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), Form2->ScriptEditor);
+    }
+
+    void russianTypedIsSavedAsWindows1251() {
+        workspace_->makeDir("compiled");
+        Form2->show();
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(Form2->clear, Qt::LeftButton);
+        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString());
+        QCOMPARE(bytes(Form2->document().Text()), QByteArray(""));
+
+        Form2->ScriptEditor->setFocus();
+        typeText(Form2->ScriptEditor, QString("Привет, мир! Ёж №5"));
+        QTest::keyClick(Form2->ScriptEditor, Qt::Key_Return);
+        // A character without a Windows-1251 byte becomes "?", in the view as well.
+        typeText(Form2->ScriptEditor, QString("€ 中"));
+        Form2->ScriptEditor->insertPlainText(QString::fromUtf8("😀."));
+        const QByteArray expected = cp1251("Привет, мир! Ёж №5\r\n€ ??.");
+        QCOMPARE(bytes(Form2->document().Text()), expected);
+        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Привет, мир! Ёж №5\n€ ??."));
+        QCOMPARE(bytes(Form2->document().LineAt(1)), cp1251("€ ??."));
+
+        // Save project with the dialog cancelled writes "source" and "compiled\source.nvk".
+        ModalBoxAnswerer answerer(Qt::Key_Escape);
+        Form2->N3->trigger();
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(workspace_->read("source"), expected);
+        QCOMPARE(workspace_->read("compiled/source.nvk"), expected);
+        QCOMPARE(expected.at(0), '\xCF');
+    }
+
+    void commandsChangeTheView() {
+        workspace_->makeDir("projects");
+        workspace_->write("projects/tutorial.nvk", cp1251("Справка\nпо языку\r\n"));
+        Form2->N6->trigger();
+        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Справка\nпо языку\n"));
+        Form2->clear->click();
+        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString());
+        QCOMPARE(Form2->document().LineCount(), std::size_t{0});
+    }
+
+    void menuCommandsReachTheUser_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("compile") << "N9" << int(ModalBoxAnswerer::Kind::Message)
+                                 << "Проект успешно скомпилирован! Ищите в папке \"compiled\"";
+        QTest::newRow("author") << "N8" << int(ModalBoxAnswerer::Kind::Message)
+                                << "Разработчик: Зорвел. " TOVRIN_DEVELOPER_EMAIL
+                                   " ICQ:" TOVRIN_DEVELOPER_ICQ;
+        QTest::newRow("language reference, missing")
+            << "N6" << int(ModalBoxAnswerer::Kind::Error)
+            << "Cannot open file \"%1/projects/tutorial.nvk\". %2.";
+    }
+    void menuCommandsReachTheUser() {
+        QFETCH(QString, item);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        Form2->show();
+        ModalBoxAnswerer answerer;
+        Form2->findChild<QAction*>(item)->trigger();
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(int(answerer.boxes()[0].kind), kind);
+        QCOMPARE(answerer.boxes()[0].title, QString("Tovrin Engine"));
+        const QString missing =
+            QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(ENOENT)));
+        QCOMPARE(answerer.boxes()[0].text,
+                 text.contains("%1") ? text.arg(workspace_->path(), missing) : text);
+        if (item == "N9") {
+            QVERIFY(QFileInfo(workspace_->path("TovrinEngine")).isDir());
+        }
+        // The window stays usable after the box.
+        QVERIFY(Form2->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void openDialog() {
+        workspace_->makeDir("quizzes");
+        workspace_->write("quizzes/quiz.nvk", "Quiz\r\nFirst\r\n");
+        Form2->show();
+        ModalBoxAnswerer answerer(Qt::Key_Escape);
+        QFileDialog* seen = nullptr;
+        std::function<void(QFileDialog*)> look;
+        answerer.setInspector([&](QWidget* box) {
+            seen = qobject_cast<QFileDialog*>(box);
+            if (seen != nullptr && look) {
+                look(seen);
+            }
+        });
+
+        // The first run: the root folder, the pattern in the name field.
+        look = [&](QFileDialog* dialog) {
+            QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+            QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+            QCOMPARE(dialog->nameFilters(), QStringList("Tovrin Engine Projects format (*.nvk)"));
+            QCOMPARE(dialog->directory().absolutePath(), QString("/"));
+            QCOMPARE(nameField(dialog)->text(), QString("*.nvk"));
+            QCOMPARE(dialog->defaultSuffix(), QString("nvk"));
+            QVERIFY(dialog->isSizeGripEnabled());
+            // A pattern is not a choice: the dialog stays open.
+            QTest::keyClick(nameField(dialog), Qt::Key_Return);
+            QVERIFY(dialog->isVisible());
+        };
+        Form2->N4->trigger();
+        QVERIFY(seen != nullptr);
+        QCOMPARE(bytes(Form2->document().Text()), templateBytes());
+        QCOMPARE(QDir::currentPath(), workspace_->path());
+
+        // A name typed without its extension gets ".nvk"; the working directory follows.
+        answerer.setKey(Qt::Key_Return);
+        look = [&](QFileDialog* dialog) {
+            nameField(dialog)->setText(workspace_->path("quizzes/quiz"));
+        };
+        Form2->N4->trigger();
+        QCOMPARE(bytes(Form2->document().Text()), QByteArray("Quiz\r\nFirst\r\n"));
+        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Quiz\nFirst\n"));
+        QCOMPARE(QDir::currentPath(), workspace_->path("quizzes"));
+
+        // The next run starts at the remembered file.
+        answerer.setKey(Qt::Key_Escape);
+        look = [&](QFileDialog* dialog) {
+            QCOMPARE(dialog->directory().absolutePath(), workspace_->path("quizzes"));
+            QCOMPARE(nameField(dialog)->text(), QString("quiz.nvk"));
+        };
+        Form2->N4->trigger();
+        QCOMPARE(answerer.boxes().size(), 3);
+        QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName),
+                 bytes(workspace_->name("quizzes/quiz.nvk")));
+    }
+
+    void openDialogWithABadChoice_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");  // empty: nothing is reported
+        QTest::newRow("a missing file") << "missing.nvk"
+                                        << "Cannot open file \"%1/missing.nvk\". %2.";
+        // Longer than the dialog's 259 characters: the dialog fails, as if cancelled.
+        QTest::newRow("a path too long")
+            << QString("d").repeated(120) + "/" + QString("e").repeated(120) + "/quiz.nvk"
+            << "";
+    }
+    void openDialogWithABadChoice() {
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        if (typed.contains('/')) {
+            workspace_->makeDir(QFileInfo(typed).path());
+            workspace_->write(typed, "Quiz\r\n");
+            QVERIFY(workspace_->path(typed).size() > 259);
+        }
+        Form2->show();
+        ModalBoxAnswerer answerer;
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                nameField(dialog)->setText(workspace_->path(typed));
+            }
+        });
+        Form2->N4->trigger();
+
+        QCOMPARE(bytes(Form2->document().Text()), templateBytes());
+        const QString missing =
+            QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(ENOENT)));
+        if (error.isEmpty()) {
+            QCOMPARE(answerer.boxes().size(), 1);
+            QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName), QByteArray("*.nvk"));
+            QCOMPARE(QDir::currentPath(), workspace_->path());
+        } else {
+            QCOMPARE(answerer.boxes().size(), 2);
+            QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
+            QCOMPARE(answerer.boxes()[1].text, error.arg(workspace_->path(), missing));
+            // The dialog was confirmed, so it remembers the typed path.
+            QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName),
+                     bytes(workspace_->name(typed)));
+        }
+    }
+
+    void saveDialog() {
+        workspace_->makeDir("quizzes/compiled");
+        workspace_->write("quizzes/quiz.nvk", "an older quiz\r\n");
+        Form2->show();
+        ModalBoxAnswerer answerer;
+        answerer.setInspector([&](QWidget* box) {
+            auto* dialog = qobject_cast<QFileDialog*>(box);
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            QCOMPARE(dialog->nameFilters(), QStringList("Tovrin Engine Projects Format (*.nvk)"));
+            QCOMPARE(dialog->directory().absolutePath(), QString("/"));
+            QCOMPARE(nameField(dialog)->text(), QString("*.nvk"));
+            QCOMPARE(dialog->defaultSuffix(), QString("nvk"));
+            // An existing file is replaced without a question.
+            nameField(dialog)->setText(workspace_->path("quizzes/quiz"));
+        });
+        Form2->N3->trigger();
+
+        // One dialog and no other box; the fixed files land beside the chosen one.
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(workspace_->read("quizzes/quiz.nvk"), templateBytes());
+        QCOMPARE(workspace_->read("quizzes/source"), templateBytes());
+        QCOMPARE(workspace_->read("quizzes/compiled/source.nvk"), templateBytes());
+        QVERIFY(!workspace_->exists("source"));
+    }
+
+    void splashGivesWayToTheEditor() {
+        // Started after the windows were made, so it undercounts the time since then.
+        QElapsedTimer sinceCreation;
+        sinceCreation.start();
+
+        bool splashFirst = false;
+        qint64 switchedAfter = -1;
+        bool splashHiddenAtSwitch = false;
+        bool stayedMinimised = false;
+        bool splashStayedHidden = false;
+        QTimer::singleShot(0, [&] { splashFirst = Form1->isVisible() && !Form2->isVisible(); });
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            if (switchedAfter >= 0 || !Form2->isVisible()) {
+                return;
+            }
+            switchedAfter = sinceCreation.elapsed();
+            splashHiddenAtSwitch = !Form1->isVisible();
+            // Later ticks leave a minimised editor window minimised.
+            Form2->showMinimized();
+            QTimer::singleShot(2500, [&] {
+                stayedMinimised = Form2->isMinimized() && Form2->isVisible();
+                splashStayedHidden = !Form1->isVisible();
+                Form2->N2->trigger();
+            });
+        });
+        poll.start(10);
+        app_->RunEventLoop();
+
+        QVERIFY(splashFirst);
+        QVERIFY2(switchedAfter >= 900, qPrintable(QString::number(switchedAfter)));
+        QVERIFY(splashHiddenAtSwitch);
+        QVERIFY(stayedMinimised);
+        QVERIFY(splashStayedHidden);
+        QVERIFY(app_->endRequested());
+    }
+
+    void laterTicksChangeNothing() {
+        Form1->show();
+        Form1->Timer1Timer();
+        QVERIFY(!Form1->isVisible());
+        QVERIFY(Form2->isVisible());
+        Form2->hide();
+        Form1->show();
+        // Only a hidden editor window is shown; a visible splash is hidden on any tick.
+        Form2->showMinimized();
+        Form1->Timer1Timer();
+        QVERIFY(!Form1->isVisible());
+        QVERIFY(Form2->isMinimized());
+    }
+
+    void theProgramEnds_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Exit") << "exit";
+        QTest::newRow("the editor's close button") << "close";
+        QTest::newRow("the splash closed before the first tick") << "splash";
+    }
+    void theProgramEnds() {
+        QFETCH(QString, how);
+        ModalBoxAnswerer answerer;
+        bool editorEverShown = false;
+        QTimer::singleShot(0, [&] {
+            if (how == "splash") {
+                Form1->close();
+                return;
+            }
+            Form1->Timer1Timer();
+            editorEverShown = Form2->isVisible();
+            Form2->ScriptEditor->insertPlainText("unsaved");
+            if (how == "exit") {
+                Form2->N2->trigger();
+            } else {
+                Form2->close();
+            }
+        });
+        QTimer later;
+        later.setSingleShot(true);
+        later.callOnTimeout([&] { Form2->setWindowTitle("still running"); });
+        later.start(1500);
+        app_->RunEventLoop();
+
+        QVERIFY(app_->endRequested());
+        QCOMPARE(Form2->windowTitle(), QString("Tovrin Engine"));
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(editorEverShown, how != "splash");
+        // Nothing asks about the unsaved text.
+        QVERIFY(answerer.boxes().isEmpty());
+    }
+
+private:
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<Application> app_;
+};
+
+int main(int argc, char** argv) {
+    TestEditorWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_editor_windows.moc"
