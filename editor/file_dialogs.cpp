@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
+#include "failures.h"
 #include "file_names.h"
 #include "qt_text.h"
 #include "screen_centre.h"
@@ -25,6 +27,20 @@ QString suffixOf(const std::string& defaultExt) {
 
 bool isPattern(const QString& fileName) {
     return fileName.contains(u'*');
+}
+
+// The program's file names are Windows-1251 with "\" as a separator: a chosen path with a
+// character outside the code page, or with a backslash in a name, would lead to another file.
+// Opening or creating the chosen file then fails, as it does where such a name cannot exist.
+void checkExpressible(const QString& path, const std::string& name, FileDialogSettings::Kind kind) {
+    if (QString::fromStdString(hostPath(name)) == path) {
+        return;
+    }
+    const int error = toQString(name) != path ? EILSEQ : EINVAL;
+    if (kind == FileDialogSettings::Kind::Open) {
+        throw EFOpenError::forFile(name, error);
+    }
+    throw EFCreateError::forFile(name, error);
 }
 
 }  // namespace
@@ -78,9 +94,11 @@ std::optional<std::string> runFileDialog(const FileDialogSettings& settings, QWi
     if (static_cast<std::size_t>(path.size()) > settings.longestPath) {
         return std::nullopt;
     }
+    std::string name = fromQString(path);
+    checkExpressible(path, name, settings.kind);
     // The working directory follows the dialog, as nothing asks it to stay.
     QDir::setCurrent(chosen.absolutePath());
-    return fromQString(path);
+    return name;
 }
 
 }  // namespace tovrin::editor

@@ -26,7 +26,9 @@ protected:
 
 // Runs the dialog modal to the whole program. A confirmed dialog moves the working directory to
 // the chosen file's folder and returns the file's full path (Windows-1251); a cancelled one, or
-// one whose path does not fit the settings' longest path, returns nothing.
+// one whose path does not fit the settings' longest path, returns nothing. A path that the
+// program's Windows-1251 file names cannot express fails as the file would: EFOpenError for the
+// open dialog, EFCreateError for the save dialog.
 std::optional<std::string> runFileDialog(const FileDialogSettings& settings, QWidget* parent);
 
 }  // namespace tovrin::editor

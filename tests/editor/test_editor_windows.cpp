@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -358,6 +359,8 @@ private slots:
             QCOMPARE(nameField(dialog)->text(), QString("*.nvk"));
             QCOMPARE(dialog->defaultSuffix(), QString("nvk"));
             QVERIFY(dialog->isSizeGripEnabled());
+            QVERIFY(qAbs(dialog->frameGeometry().center().x() -
+                         dialog->screen()->geometry().center().x()) <= 1);
             // A pattern is not a choice: the dialog stays open.
             QTest::keyClick(nameField(dialog), Qt::Key_Return);
             QVERIFY(dialog->isVisible());
@@ -391,21 +394,28 @@ private slots:
 
     void openDialogWithABadChoice_data() {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("error");  // empty: nothing is reported
-        QTest::newRow("a missing file") << "missing.nvk"
-                                        << "Cannot open file \"%1/missing.nvk\". %2.";
+        QTest::addColumn<int>("errnum");
+        QTest::newRow("a missing file")
+            << "missing.nvk" << false << "Cannot open file \"%1/missing.nvk\". %2." << ENOENT;
         // Longer than the dialog's 259 characters: the dialog fails, as if cancelled.
         QTest::newRow("a path too long")
-            << QString("d").repeated(120) + "/" + QString("e").repeated(120) + "/quiz.nvk"
-            << "";
+            << QString("d").repeated(120) + "/" + QString("e").repeated(120) + "/quiz.nvk" << true
+            << "" << 0;
+        QTest::newRow("a name outside the code page")
+            << "中.nvk" << true << "Cannot open file \"%1/?.nvk\". %2." << EILSEQ;
+        QTest::newRow("a backslash in a name")
+            << "a\\b.nvk" << true << "Cannot open file \"%1/a/b.nvk\". %2." << EINVAL;
     }
     void openDialogWithABadChoice() {
         QFETCH(QString, typed);
+        QFETCH(bool, present);
         QFETCH(QString, error);
-        if (typed.contains('/')) {
+        QFETCH(int, errnum);
+        if (present) {
             workspace_->makeDir(QFileInfo(typed).path());
             workspace_->write(typed, "Quiz\r\n");
-            QVERIFY(workspace_->path(typed).size() > 259);
         }
         Form2->show();
         ModalBoxAnswerer answerer;
@@ -417,20 +427,68 @@ private slots:
         Form2->N4->trigger();
 
         QCOMPARE(bytes(Form2->document().Text()), templateBytes());
-        const QString missing =
-            QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(ENOENT)));
+        QCOMPARE(QDir::currentPath(), workspace_->path());
         if (error.isEmpty()) {
             QCOMPARE(answerer.boxes().size(), 1);
             QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName), QByteArray("*.nvk"));
-            QCOMPARE(QDir::currentPath(), workspace_->path());
         } else {
+            const QString reason =
+                QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(errnum)));
             QCOMPARE(answerer.boxes().size(), 2);
             QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
-            QCOMPARE(answerer.boxes()[1].text, error.arg(workspace_->path(), missing));
-            // The dialog was confirmed, so it remembers the typed path.
-            QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName),
-                     bytes(workspace_->name(typed)));
+            QCOMPARE(answerer.boxes()[1].text, error.arg(workspace_->path(), reason));
         }
+    }
+
+    void openDialogRemembersAMissingFile() {
+        Form2->show();
+        ModalBoxAnswerer answerer;
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                nameField(dialog)->setText(workspace_->path("missing.nvk"));
+            }
+        });
+        Form2->N4->trigger();
+        // The dialog was confirmed, so it remembers the typed path although the load failed.
+        QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName),
+                 bytes(workspace_->name("missing.nvk")));
+    }
+
+    void saveDialogWithANameItCannotHold_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("errnum");
+        QTest::newRow("a name outside the code page")
+            << "中.nvk"
+            << "Cannot create file \"%1/?.nvk\". %2." << EILSEQ;
+        QTest::newRow("a backslash in a name")
+            << "a\\b.nvk"
+            << "Cannot create file \"%1/a/b.nvk\". %2." << EINVAL;
+    }
+    void saveDialogWithANameItCannotHold() {
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        QFETCH(int, errnum);
+        workspace_->makeDir("compiled");
+        workspace_->makeDir("a");
+        Form2->show();
+        ModalBoxAnswerer answerer;
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                nameField(dialog)->setText(workspace_->path(typed));
+            }
+        });
+        Form2->N3->trigger();
+
+        const QString reason =
+            QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(errnum)));
+        QCOMPARE(answerer.boxes().size(), 2);
+        QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
+        QCOMPARE(answerer.boxes()[1].text, error.arg(workspace_->path(), reason));
+        // Neither another file nor the fixed ones are written.
+        QCOMPARE(workspace_->entries(), QStringList({"a", "compiled"}));
+        QCOMPARE(QDir(workspace_->path("a")).entryList(QDir::Files), QStringList());
+        QVERIFY(!workspace_->exists("compiled/source.nvk"));
     }
 
     void saveDialog() {
