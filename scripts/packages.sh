@@ -5,6 +5,8 @@ TOVRIN_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the reader's music
     qt6-multimedia-dev libsndfile1-dev
+    # the reader's pictures
+    libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev
     # fonts the windows are drawn in
     fonts-dejavu-core fonts-liberation
     # tests and benchmarks

@@ -1,0 +1,77 @@
+// Enhanced metafiles through libemf2svg, after a walk over the records that keeps the library
+// inside the file.
+#include <emf2svg.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "metafile_svg.h"
+
+namespace tovrin::reader {
+namespace {
+
+constexpr std::uint32_t kEmrHeader = 1;
+constexpr std::uint32_t kEmrEof = 14;
+constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
+constexpr std::size_t kHeaderSize = 88;
+constexpr std::size_t kRecordHead = 8;
+
+// The frame is given in hundredths of a millimetre; screen pixels are 96 to the inch.
+int framePixels(std::int64_t hundredthsOfMm) {
+    constexpr std::int64_t kPerInch = 2540, kPixelsPerInch = 96;
+    return static_cast<int>((hundredthsOfMm * kPixelsPerInch + kPerInch / 2) / kPerInch);
+}
+
+// The length of the records up to and including the end record.
+std::size_t recordsLength(Bytes bytes) {
+    std::size_t at = 0;
+    while (bytes.size() - at >= kRecordHead) {
+        const std::uint32_t type = le32(bytes, at), size = le32(bytes, at + 4);
+        if (size < kRecordHead || size % 4 != 0 || size > bytes.size() - at ||
+            (at == 0 ? size < kHeaderSize : type == kEmrHeader)) {
+            metafileNotValid();
+        }
+        at += size;
+        if (type == kEmrEof) {
+            return at;
+        }
+    }
+    metafileNotValid();
+}
+
+}  // namespace
+
+bool isEnhancedMetafile(Bytes bytes) {
+    return bytes.size() >= kHeaderSize && le32(bytes, 0) == kEmrHeader &&
+           le32(bytes, 40) == kEmfSignature;
+}
+
+MetafileSvg enhancedMetafileToSvg(Bytes bytes) {
+    if (!isEnhancedMetafile(bytes)) {
+        metafileNotValid();
+    }
+    const std::size_t length = recordsLength(bytes);
+    const PixelSize size{framePixels(std::int64_t{le32s(bytes, 32)} - le32s(bytes, 24)),
+                         framePixels(std::int64_t{le32s(bytes, 36)} - le32s(bytes, 28))};
+    if (size.width <= 0 || size.height <= 0 || size.width > kMaxPictureSide ||
+        size.height > kMaxPictureSide) {
+        metafileNotValid();
+    }
+
+    // The converter takes writable bytes.
+    std::vector<char> records(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    generatorOptions options{};
+    options.svgDelimiter = true;
+    char* out = nullptr;
+    std::size_t outLength = 0;
+    const int converted = emf2svg(records.data(), records.size(), &out, &outLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> owned(out, &std::free);
+    if (converted != 1 || out == nullptr) {
+        metafileNotValid();
+    }
+    return {std::string(out, outLength), size};
+}
+
+}  // namespace tovrin::reader

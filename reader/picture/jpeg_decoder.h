@@ -1,0 +1,31 @@
+// JPEG pictures through libjpeg-turbo: the header when a picture is loaded, the pixels when it is
+// first drawn, at a reduced DCT scale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "picture_fit.h"
+
+namespace tovrin::reader {
+
+// The picture's size from its header; fails with "JPEG error #%d" carrying libjpeg's message
+// number. A side over 16384 pixels is JERR_IMAGE_TOO_BIG.
+PixelSize readJpegHeader(std::span<const unsigned char> data);
+
+struct JpegPixels {
+    PixelSize size;
+    // One 0xAARRGGBB word per pixel, row after row; rows the decoder did not reach stay 0, which
+    // is transparent.
+    std::vector<std::uint32_t> argb;
+    // libjpeg's message number when decoding stopped on an error.
+    std::optional<int> failure;
+};
+
+// Decodes the pixels at a scale of eighths/8 (1 to 8). Never throws for bad data: a decoder
+// error leaves the rows decoded so far and is given in `failure`.
+JpegPixels decodeJpeg(std::span<const unsigned char> data, int eighths);
+
+}  // namespace tovrin::reader

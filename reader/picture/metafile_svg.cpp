@@ -1,0 +1,16 @@
+#include "metafile_svg.h"
+
+#include "failure_texts.h"
+#include "failures.h"
+
+namespace tovrin::reader {
+
+MetafileSvg metafileToSvg(Bytes bytes) {
+    return isEnhancedMetafile(bytes) ? enhancedMetafileToSvg(bytes) : windowsMetafileToSvg(bytes);
+}
+
+void metafileNotValid() {
+    throw EInvalidGraphic(std::string(texts::kMetafileNotValid));
+}
+
+}  // namespace tovrin::reader

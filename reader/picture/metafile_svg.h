@@ -1,0 +1,27 @@
+// Metafiles turned into SVG for drawing: EMF through libemf2svg, WMF through libwmf's SVG device.
+#pragma once
+
+#include <string>
+
+#include "byte_order.h"
+#include "picture_fit.h"
+
+namespace tovrin::reader {
+
+struct MetafileSvg {
+    std::string svg;
+    PixelSize size;  // the metafile's own size in screen pixels (96 to the inch)
+};
+
+// Either kind of metafile, told apart by its content, as a .wmf or .emf file may hold either.
+// Fails with "Metafile is not valid" for anything the headers or the converters reject, and for a
+// side over 16384 pixels.
+MetafileSvg metafileToSvg(Bytes bytes);
+
+bool isEnhancedMetafile(Bytes bytes);
+MetafileSvg enhancedMetafileToSvg(Bytes bytes);
+MetafileSvg windowsMetafileToSvg(Bytes bytes);
+
+[[noreturn]] void metafileNotValid();
+
+}  // namespace tovrin::reader

@@ -1,0 +1,39 @@
+// The reader's picture control obl: one picture fitted into 297 × 329 pixels, drawn at the
+// top-left over the window's own background, which shows around it and follows the themes.
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+#include <string_view>
+
+#include "picture.h"
+
+namespace tovrin::reader {
+
+class PictureControl : public QWidget {
+    Q_OBJECT
+
+public:
+    // Starts with the built-in default picture.
+    explicit PictureControl(QWidget* parent = nullptr);
+
+    // Loads the picture in the named file (Windows-1251 name, slot 16) and repaints. On any
+    // failure it raises it and the previous picture stays.
+    void LoadPicture(std::string_view name);
+
+    // The size the picture is drawn at.
+    QSize drawnSize() const;
+    // The size the current picture's pixels were decoded at (reduced for a large JPEG).
+    QSize decodedSize() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Reports a failure met while painting once the paint is over, through the shell.
+    void reportLater(std::exception_ptr failure);
+
+    Picture picture_;
+};
+
+}  // namespace tovrin::reader

@@ -1,0 +1,22 @@
+// Reads a picture file whole into memory, so that the file is not kept open.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "uninitialised_allocator.h"
+
+namespace tovrin::reader {
+
+using PictureBytes = std::vector<unsigned char, UninitialisedAllocator<unsigned char>>;
+
+// No valid picture of the largest accepted size needs more of its file than this (a bitmap of
+// 16384 × 16384 pixels at 32 bits, with its headers); anything beyond it is not read.
+inline constexpr std::size_t kMaxPictureFileBytes = (std::size_t{1} << 30) + (std::size_t{1} << 20);
+
+// The file's bytes (Windows-1251 name); fails with "Cannot open file "%s". %s", a directory
+// with the system's text for EISDIR, and a failed read with "Stream read error".
+PictureBytes readPictureFile(std::string_view name);
+
+}  // namespace tovrin::reader

@@ -1,0 +1,62 @@
+#include "picture_loader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <algorithm>
+#include <string>
+
+#include "bitmap_check.h"
+#include "failure_texts.h"
+#include "failures.h"
+#include "metafile_svg.h"
+#include "picture_types.h"
+
+namespace tovrin::reader {
+namespace {
+
+// Qt refuses images over 256 MiB by default; the side limit already bounds what we accept, and a
+// 16384 × 16384 bitmap at 32 bits takes 1 GiB.
+constexpr int kImageAllocationMiB = 1025;
+
+// One image of the file through Qt's reader for the format.
+QImage readImage(const PictureBytes& file, const char* format, int index,
+                 std::string_view notValid) {
+    QImageReader::setAllocationLimit(
+        std::max(QImageReader::allocationLimit(), kImageAllocationMiB));
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
+                                              static_cast<qsizetype>(file.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    QImage image;
+    if (index == 0 || reader.jumpToImage(index)) {
+        image = reader.read();
+    }
+    if (image.isNull()) {
+        throw EInvalidGraphic(std::string(notValid));
+    }
+    return image;
+}
+
+}  // namespace
+
+Picture loadPicture(std::string_view name) {
+    const PictureType type = pictureTypeOf(name);
+    PictureBytes file = readPictureFile(name);
+    switch (type) {
+        case PictureType::Bitmap:
+            checkBitmap(file);
+            return Picture::fromImage(readImage(file, "bmp", 0, texts::kBitmapNotValid));
+        case PictureType::Icon:
+            return Picture::fromImage(
+                readImage(file, "ico", checkIcon(file).index, texts::kIconNotValid));
+        case PictureType::Metafile:
+            return Picture::fromMetafile(metafileToSvg(file));
+        case PictureType::Jpeg:
+            break;
+    }
+    return Picture::fromJpeg(std::move(file));
+}
+
+}  // namespace tovrin::reader

@@ -1,0 +1,14 @@
+// The picture load of obl: the type by the name's extension, the whole file, the type's reader.
+#pragma once
+
+#include <string_view>
+
+#include "picture.h"
+
+namespace tovrin::reader {
+
+// The picture in the named file (Windows-1251 name), or the failure that its name, its file or
+// its content gives.
+Picture loadPicture(std::string_view name);
+
+}  // namespace tovrin::reader

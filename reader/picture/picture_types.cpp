@@ -1,0 +1,70 @@
+#include "picture_types.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "failure_texts.h"
+#include "failures.h"
+
+namespace tovrin::reader {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, PictureType>, 6> kTypes{{
+    {"bmp", PictureType::Bitmap},
+    {"ico", PictureType::Icon},
+    {"wmf", PictureType::Metafile},
+    {"emf", PictureType::Metafile},
+    {"jpg", PictureType::Jpeg},
+    {"jpeg", PictureType::Jpeg},
+}};
+
+// Only ASCII letters fold: the table holds nothing else.
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view pictureExtension(std::string_view name) {
+    const std::size_t point = name.find_last_of('.');
+    if (point == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view extension = name.substr(point + 1);
+    if (extension.find_first_of("\\/:") != std::string_view::npos) {
+        return {};
+    }
+    return extension;
+}
+
+std::optional<PictureType> pictureTypeFor(std::string_view extension) {
+    for (const auto& [known, type] : kTypes) {
+        if (equalIgnoringCase(extension, known)) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+PictureType pictureTypeOf(std::string_view name) {
+    const std::string_view extension = pictureExtension(name);
+    if (const auto type = pictureTypeFor(extension)) {
+        return *type;
+    }
+    throw EInvalidGraphic(texts::formatMessage(texts::kUnknownPictureExtension, {extension}));
+}
+
+}  // namespace tovrin::reader

@@ -1,0 +1,193 @@
+// Windows metafiles through libwmf's SVG device, after a walk over the records that keeps the
+// library inside the file.
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "cp1251.h"
+#include "metafile_svg.h"
+
+namespace tovrin::reader {
+namespace {
+
+constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr std::size_t kPlaceableHeader = 22;
+constexpr std::size_t kMetaHeader = 18;
+constexpr std::size_t kRecordHead = 6;
+constexpr double kScreenPixelsPerInch = 96;
+// libwmf's device units are points.
+constexpr double kPointsPerInch = 72;
+
+struct Layout {
+    bool placeable = false;
+    // The placeable header's picture frame, in points.
+    double widthPoints = 0;
+    double heightPoints = 0;
+};
+
+Layout checkLayout(Bytes bytes) {
+    Layout layout;
+    std::size_t at = 0;
+    if (bytes.size() >= 4 && le32(bytes, 0) == kPlaceableKey) {
+        if (bytes.size() < kPlaceableHeader) {
+            metafileNotValid();
+        }
+        const int width = le16s(bytes, 10) - le16s(bytes, 6);
+        const int height = le16s(bytes, 12) - le16s(bytes, 8);
+        const std::uint16_t unitsPerInch = le16(bytes, 14);
+        if (unitsPerInch == 0 || width == 0 || height == 0) {
+            metafileNotValid();
+        }
+        layout = {true, std::abs(width) * kPointsPerInch / unitsPerInch,
+                  std::abs(height) * kPointsPerInch / unitsPerInch};
+        at = kPlaceableHeader;
+    }
+    if (bytes.size() - at < kMetaHeader) {
+        metafileNotValid();
+    }
+    const std::uint16_t kind = le16(bytes, at), headerWords = le16(bytes, at + 2),
+                        version = le16(bytes, at + 4);
+    if ((kind != 1 && kind != 2) || headerWords != kMetaHeader / 2 ||
+        (version != 0x100 && version != 0x300)) {
+        metafileNotValid();
+    }
+    at += kMetaHeader;
+    // Record sizes count 16-bit words; the end record is three words with function 0.
+    while (bytes.size() - at >= kRecordHead) {
+        const std::uint64_t words = le32(bytes, at);
+        const std::uint16_t function = le16(bytes, at + 4);
+        if (words < 3 || words > (bytes.size() - at) / 2) {
+            metafileNotValid();
+        }
+        at += static_cast<std::size_t>(words * 2);
+        if (function == 0) {
+            return layout;
+        }
+    }
+    metafileNotValid();
+}
+
+// Owns a libwmf API handle, and with it all the memory the library handed out.
+class WmfApi {
+public:
+    WmfApi() {
+        wmfAPI_Options options{};
+        options.function = wmf_svg_function;
+        const unsigned long flags =
+            WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        if (wmf_api_create(&api_, flags, &options) != wmf_E_None) {
+            api_ = nullptr;
+            metafileNotValid();
+        }
+    }
+    ~WmfApi() {
+        if (api_ != nullptr) {
+            wmf_api_destroy(api_);
+        }
+    }
+    WmfApi(const WmfApi&) = delete;
+    WmfApi& operator=(const WmfApi&) = delete;
+
+    wmfAPI* get() const { return api_; }
+
+private:
+    wmfAPI* api_ = nullptr;
+};
+
+// libwmf writes a text record's bytes into the SVG as they are. They are read as the reader's
+// code page, and what XML reserves is escaped, so that the SVG stays well formed.
+std::string withTextsEscaped(std::string_view svg) {
+    constexpr std::string_view kElement = "<text ", kContent = "\n\t>", kEnd = "</text>\n";
+    std::string result;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t element = svg.find(kElement, at);
+        const std::size_t content =
+            element == std::string_view::npos ? element : svg.find(kContent, element);
+        const std::size_t start =
+            content == std::string_view::npos ? content : content + kContent.size();
+        const std::size_t end = start == std::string_view::npos ? start : svg.find(kEnd, start);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        result.append(svg.substr(at, start - at));
+        for (const char c : cp1251::toUtf8(svg.substr(start, end - start))) {
+            switch (c) {
+                case '&':
+                    result += "&amp;";
+                    break;
+                case '<':
+                    result += "&lt;";
+                    break;
+                case '>':
+                    result += "&gt;";
+                    break;
+                default:
+                    result += c;
+            }
+        }
+        at = end;
+    }
+    result.append(svg.substr(at));
+    return result;
+}
+
+void check(wmf_error_t error) {
+    if (error != wmf_E_None) {
+        metafileNotValid();
+    }
+}
+
+}  // namespace
+
+MetafileSvg windowsMetafileToSvg(Bytes bytes) {
+    const Layout layout = checkLayout(bytes);
+    // libwmf reads from writable memory.
+    std::vector<unsigned char> file(bytes.begin(), bytes.end());
+
+    WmfApi api;
+    check(wmf_mem_open(api.get(), file.data(), static_cast<long>(file.size())));
+    wmfD_Rect bounds{};
+    check(wmf_scan(api.get(), 0, &bounds));
+    unsigned int width = 0, height = 0;
+    check(wmf_display_size(api.get(), &width, &height, kScreenPixelsPerInch, kScreenPixelsPerInch));
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+        metafileNotValid();
+    }
+
+    wmf_svg_t* device = WMF_SVG_GetData(api.get());
+    // A memory stream, so the SVG text comes back to us; libwmf frees it with the API.
+    device->out = wmf_stream_create(api.get(), nullptr);
+    if (device->out == nullptr) {
+        metafileNotValid();
+    }
+    static char description[] = "obl";
+    device->Description = description;
+    // A placeable file gives its picture frame; otherwise the frame is what the records draw.
+    device->bbox = layout.placeable ? wmfD_Rect{{0, 0},
+                                                {static_cast<float>(layout.widthPoints),
+                                                 static_cast<float>(layout.heightPoints)}}
+                                    : bounds;
+    device->width = width;
+    device->height = height;
+    device->flags |= WMF_SVG_INLINE_IMAGES;
+    const wmf_error_t played = wmf_play(api.get(), 0, &bounds);
+
+    char* text = nullptr;
+    unsigned long length = 0;
+    wmf_stream_destroy(api.get(), device->out, &text, &length);
+    device->out = nullptr;
+    wmf_mem_close(api.get());
+    check(played);
+    if (text == nullptr) {
+        metafileNotValid();
+    }
+    return {withTextsEscaped(std::string_view(text, length)),
+            {static_cast<int>(width), static_cast<int>(height)}};
+}
+
+}  // namespace tovrin::reader

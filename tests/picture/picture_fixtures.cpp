@@ -1,0 +1,230 @@
+#include "picture_fixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtEndian>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace tovrin::test {
+namespace {
+
+QByteArray saved(QSize size, QColor colour, const char* format, QImage::Format pixels) {
+    QImage image(size, pixels);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, format == QByteArray("JPEG") ? 95 : -1);
+    return bytes;
+}
+
+void appendLe16(QByteArray& bytes, quint16 value) {
+    bytes.append(char(value & 0xFF)).append(char(value >> 8));
+}
+
+void appendLe32(QByteArray& bytes, quint32 value) {
+    appendLe16(bytes, quint16(value & 0xFFFF));
+    appendLe16(bytes, quint16(value >> 16));
+}
+
+void appendLe32s(QByteArray& bytes, std::initializer_list<qint32> values) {
+    for (const qint32 value : values) {
+        appendLe32(bytes, quint32(value));
+    }
+}
+
+quint32 colourRef(QColor colour) {
+    return quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16;
+}
+
+struct Segment {
+    unsigned char marker;
+    int at;      // where its 0xFF is
+    int length;  // marker and content
+};
+
+// The marker segments from the start of image up to the start of scan.
+std::vector<Segment> jpegSegments(const QByteArray& jpeg) {
+    std::vector<Segment> segments;
+    int at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF) {
+        const auto marker = uchar(jpeg[at + 1]);
+        const int length = 2 + (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]));
+        segments.push_back({marker, at, length});
+        if (marker == 0xDA) {
+            break;
+        }
+        at += length;
+    }
+    return segments;
+}
+
+Segment firstSegment(const QByteArray& jpeg, unsigned char low, unsigned char high) {
+    for (const Segment& segment : jpegSegments(jpeg)) {
+        if (segment.marker >= low && segment.marker <= high) {
+            return segment;
+        }
+    }
+    qFatal("no such JPEG segment");
+}
+
+}  // namespace
+
+QByteArray bitmapFile(QSize size, QColor colour) {
+    return saved(size, colour, "BMP", QImage::Format_RGB32);
+}
+
+QByteArray iconFile(QSize size, QColor colour) {
+    return saved(size, colour, "ICO", QImage::Format_ARGB32);
+}
+
+QByteArray jpegFile(QSize size, QColor colour) {
+    return saved(size, colour, "JPEG", QImage::Format_RGB32);
+}
+
+QByteArray pngFile(QSize size, QColor colour) {
+    return saved(size, colour, "PNG", QImage::Format_RGB32);
+}
+
+QByteArray enhancedMetafile(QSize size, QColor colour) {
+    QByteArray records;
+    // EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT, the stock NULL_PEN, EMR_RECTANGLE, EMR_EOF.
+    appendLe32s(records, {39, 24, 1, 0, qint32(colourRef(colour)), 0});
+    appendLe32s(records, {37, 12, 1});
+    appendLe32s(records, {37, 12, qint32(0x80000008)});
+    appendLe32s(records, {43, 24, 0, 0, size.width(), size.height()});
+    appendLe32s(records, {14, 20, 0, 16, 20});
+    constexpr int kHeader = 88, kRecords = 6;
+
+    QByteArray file;
+    appendLe32s(file, {1, kHeader});
+    appendLe32s(file, {0, 0, size.width() - 1, size.height() - 1});  // bounds, device pixels
+    // The frame in hundredths of a millimetre, at 96 pixels to the inch.
+    appendLe32s(file, {0, 0, size.width() * 2540 / 96, size.height() * 2540 / 96});
+    appendLe32s(file, {0x464D4520, 0x10000, qint32(kHeader + records.size()), kRecords});
+    appendLe16(file, 2);  // handles
+    appendLe16(file, 0);
+    appendLe32s(file, {0, 0, 0});               // description, palette
+    appendLe32s(file, {1920, 1080, 508, 286});  // reference device: pixels, millimetres
+    return file + records;
+}
+
+QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text) {
+    QByteArray records;
+    int largest = 0;
+    auto bytesRecord = [&records, &largest](quint16 function, QByteArray content) {
+        if (content.size() % 2 != 0) {
+            content.append('\0');
+        }
+        const int words = 3 + int(content.size() / 2);
+        largest = std::max(largest, words);
+        appendLe32(records, quint32(words));
+        appendLe16(records, function);
+        records += content;
+    };
+    auto record = [&bytesRecord](quint16 function, std::initializer_list<quint16> words) {
+        QByteArray content;
+        for (const quint16 word : words) {
+            appendLe16(content, word);
+        }
+        bytesRecord(function, content);
+    };
+    const auto width = quint16(size.width()), height = quint16(size.height());
+    const quint32 colourWord = colourRef(colour);
+    record(0x020B, {0, 0});           // SETWINDOWORG y, x
+    record(0x020C, {height, width});  // SETWINDOWEXT y, x
+    record(0x02FC, {0, quint16(colourWord & 0xFFFF), quint16(colourWord >> 16), 0});  // brush
+    record(0x012D, {0});                    // SELECTOBJECT brush
+    record(0x02FA, {5, 0, 0, 0, 0});        // CREATEPENINDIRECT PS_NULL
+    record(0x012D, {1});                    // SELECTOBJECT pen
+    record(0x041B, {height, width, 0, 0});  // RECTANGLE bottom, right, top, left
+    int objects = 2;
+    if (!text.isEmpty()) {
+        // CREATEFONTINDIRECT: 10 units high, normal weight, Cyrillic character set, "Arial".
+        QByteArray font;
+        for (const quint16 value :
+             {quint16(-10), quint16(0), quint16(0), quint16(0), quint16(400)}) {
+            appendLe16(font, value);
+        }
+        font += QByteArray("\0\0\0\xCC\0\0\0\0", 8) + QByteArray("Arial").leftJustified(32, '\0');
+        bytesRecord(0x02FB, font);
+        record(0x012D, {2});
+        QByteArray textOut;
+        appendLe16(textOut, quint16(text.size()));
+        textOut += text;
+        if (text.size() % 2 != 0) {
+            textOut.append('\0');
+        }
+        appendLe16(textOut, 2);  // y, x
+        appendLe16(textOut, 2);
+        bytesRecord(0x0521, textOut);
+        objects = 3;
+    }
+    record(0x0000, {});  // EOF
+
+    QByteArray file;
+    appendLe32(file, 0x9AC6CDD7);
+    appendLe16(file, 0);
+    for (const quint16 value : {quint16(0), quint16(0), width, height, quint16(96)}) {
+        appendLe16(file, value);
+    }
+    appendLe32(file, 0);
+    quint16 checksum = 0;
+    for (int i = 0; i < 20; i += 2) {
+        checksum ^= qFromLittleEndian<quint16>(file.constData() + i);
+    }
+    appendLe16(file, checksum);
+    // The metafile header: in memory, 9 header words, version 3, size in words, 2 objects.
+    appendLe16(file, 1);
+    appendLe16(file, 9);
+    appendLe16(file, 0x300);
+    appendLe32(file, quint32((18 + records.size()) / 2));
+    appendLe16(file, quint16(objects));
+    appendLe32(file, quint32(largest));
+    appendLe16(file, 0);
+    return file + records;
+}
+
+QByteArray withJpegWidth(QByteArray jpeg, int width) {
+    const Segment frame = firstSegment(jpeg, 0xC0, 0xC2);
+    jpeg[frame.at + 7] = char(width >> 8);
+    jpeg[frame.at + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+QByteArray withoutQuantisationTables(const QByteArray& jpeg) {
+    QByteArray result = jpeg;
+    const std::vector<Segment> segments = jpegSegments(jpeg);
+    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
+        if (segment->marker == 0xDB) {
+            result.remove(segment->at, segment->length);
+        }
+    }
+    return result;
+}
+
+QByteArray cutBeforeJpegTables(const QByteArray& jpeg) {
+    return jpeg.left(firstSegment(jpeg, 0xDB, 0xDB).at);
+}
+
+QByteArray withFrameHeaderAfterData(const QByteArray& jpeg) {
+    const Segment frame = firstSegment(jpeg, 0xC0, 0xC2);
+    Q_ASSERT(jpeg.endsWith("\xFF\xD9"));
+    QByteArray result = jpeg;
+    result.insert(result.size() - 2, jpeg.mid(frame.at, frame.length));
+    return result;
+}
+
+QByteArray withLe16(QByteArray bytes, int at, quint16 value) {
+    qToLittleEndian(value, bytes.data() + at);
+    return bytes;
+}
+
+QByteArray withLe32(QByteArray bytes, int at, quint32 value) {
+    qToLittleEndian(value, bytes.data() + at);
+    return bytes;
+}
+
+}  // namespace tovrin::test

@@ -1,0 +1,34 @@
+// Picture files the picture suites write themselves: each type made whole, and the byte edits
+// that break them.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+
+namespace tovrin::test {
+
+// Through Qt's writers: one colour all over.
+QByteArray bitmapFile(QSize size, QColor colour);
+QByteArray iconFile(QSize size, QColor colour);
+QByteArray jpegFile(QSize size, QColor colour);
+QByteArray pngFile(QSize size, QColor colour);
+
+// Written by hand, a few records: a rectangle of the colour filling the picture.
+QByteArray enhancedMetafile(QSize size, QColor colour);
+// A text (Windows-1251) is written at the top-left in a small font.
+QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text = {});
+
+// JPEG edits.
+QByteArray withJpegWidth(QByteArray jpeg, int width);
+QByteArray withoutQuantisationTables(const QByteArray& jpeg);
+// The file cut just before its first table: no frame header follows.
+QByteArray cutBeforeJpegTables(const QByteArray& jpeg);
+// A second frame header after the image data, which the decoder meets only after the last row.
+QByteArray withFrameHeaderAfterData(const QByteArray& jpeg);
+
+// Little-endian field edits.
+QByteArray withLe16(QByteArray bytes, int at, quint16 value);
+QByteArray withLe32(QByteArray bytes, int at, quint32 value);
+
+}  // namespace tovrin::test
