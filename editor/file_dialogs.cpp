@@ -51,9 +51,12 @@ ProjectFileDialog::ProjectFileDialog(const FileDialogSettings& settings, QWidget
     setOption(QFileDialog::DontConfirmOverwrite, !settings.overwritePrompt);
     setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(true);
-    setWindowTitle(toQString(settings.title));
     const bool opening = settings.kind == FileDialogSettings::Kind::Open;
     setAcceptMode(opening ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // With no title passed, the dialog keeps its own ("Open", "Save As").
+    if (!settings.title.empty()) {
+        setWindowTitle(toQString(settings.title));
+    }
     setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     setNameFilter(toQString(settings.filterDescription) + QStringLiteral(" (") +
                   toQString(settings.filterPattern) + QStringLiteral(")"));

@@ -353,6 +353,7 @@ private slots:
             QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
             QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+            QVERIFY(!dialog->windowTitle().isEmpty());
             QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
             QCOMPARE(dialog->nameFilters(), QStringList("Tovrin Engine Projects format (*.nvk)"));
             QCOMPARE(dialog->directory().absolutePath(), QString("/"));
