@@ -88,6 +88,20 @@ QByteArray pngFile(QSize size, QColor colour) {
     return saved(size, colour, "PNG", QImage::Format_RGB32);
 }
 
+QByteArray pngIconFile(QSize size, QColor colour) {
+    const QByteArray png = pngFile(size, colour);
+    QByteArray file;
+    appendLe16(file, 0);
+    appendLe16(file, 1);
+    appendLe16(file, 1);
+    file.append(char(size.width() & 0xFF)).append(char(size.height() & 0xFF)).append(2, '\0');
+    appendLe16(file, 1);   // planes
+    appendLe16(file, 32);  // bits
+    appendLe32(file, quint32(png.size()));
+    appendLe32(file, 6 + 16);
+    return file + png;
+}
+
 QByteArray enhancedMetafile(QSize size, QColor colour) {
     QByteArray records;
     // EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT, the stock NULL_PEN, EMR_RECTANGLE, EMR_EOF.

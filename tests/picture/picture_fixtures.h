@@ -13,6 +13,8 @@ QByteArray bitmapFile(QSize size, QColor colour);
 QByteArray iconFile(QSize size, QColor colour);
 QByteArray jpegFile(QSize size, QColor colour);
 QByteArray pngFile(QSize size, QColor colour);
+// An icon file whose one image is a PNG, as newer icons are.
+QByteArray pngIconFile(QSize size, QColor colour);
 
 // Written by hand, a few records: a rectangle of the colour filling the picture.
 QByteArray enhancedMetafile(QSize size, QColor colour);

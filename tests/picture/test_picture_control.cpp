@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <memory>
 
 #include "application.h"
@@ -12,6 +13,7 @@
 #include "modal_box_answerer.h"
 #include "picture_control.h"
 #include "picture_fixtures.h"
+#include "qt_text.h"
 
 using tovrin::reader::PictureControl;
 using namespace tovrin::test;
@@ -38,8 +40,9 @@ QImage shown(PictureControl& control, QColor window = kWindowColour) {
     return image;
 }
 
+// The name as slot 16 holds it: Windows-1251 bytes.
 std::string nameIn(const QTemporaryDir& dir, const QString& name) {
-    return (dir.path() + "/" + name).toStdString();
+    return tovrin::fromQString(dir.path() + "/" + name);
 }
 
 std::string loadFailure(PictureControl& control, const std::string& name) {
@@ -121,6 +124,7 @@ private slots:
         loads("bmp 600 x 300", "picture.bmp", bitmapFile({600, 300}, c), {297, 148});
         loads("BMP 100 x 100", "PICTURE.BMP", bitmapFile({100, 100}, c), {100, 100});
         loads("ico", "icon.ico", iconFile({48, 48}, c), {48, 48});
+        loads("ico holding a PNG", "new.ico", pngIconFile({256, 256}, c), {256, 256});
         loads("wmf", "drawing.wmf", placeableMetafile({100, 50}, c), {100, 50});
         loads("wmf with text to escape", "text.wmf",
               placeableMetafile({120, 60}, c, "\xCE\xF2\xE2\xE5\xF2 & <ok> %s%n"), {120, 60});
@@ -131,6 +135,8 @@ private slots:
               {100, 100});
         loads("backslash separator", "album.v2\\photo.jpg", jpegFile({100, 100}, c), {100, 100},
               "album.v2/photo.jpg");
+
+        loads("Cyrillic name", QString::fromUtf8("фото.jpg"), jpegFile({100, 100}, c), {100, 100});
 
         // The extension.
         const QByteArray jpeg = jpegFile({100, 100}, c);
@@ -146,6 +152,9 @@ private slots:
         // The file.
         fails("missing file", "absent.jpg", {},
               "Cannot open file \"%1/absent.jpg\". No such file or directory", "unrelated.bin");
+        fails("missing file, Cyrillic name", QString::fromUtf8("нет.JPG"), {},
+              QString::fromUtf8("Cannot open file \"%1/нет.JPG\". No such file or directory"),
+              "unrelated.bin");
         fails("a directory", "folder.bmp", {}, "Cannot open file \"%1/folder.bmp\". Is a directory",
               "folder:folder.bmp");
 
@@ -192,6 +201,9 @@ private slots:
         fails("ico 20000 wide", "wide.ico", withLe32(icon, 22 + 4, 20000),
               "Icon image is not valid");
         fails("jpg 20000 wide", "wide.jpg", withJpegWidth(jpeg, 20000), "JPEG error #41");
+        fails("ico holding a PNG 20000 wide", "wide.ico",
+              withLe32(pngIconFile({16, 16}, c), 22 + 16, qToBigEndian<quint32>(20000)),
+              "Icon image is not valid");
         fails("wmf 20000 wide", "wide.wmf", withLe16(wmf, 10, 20000), "Metafile is not valid");
         fails("emf 20000 wide", "wide.emf", withLe32(emf, 32, 20000 * 2540 / 96),
               "Metafile is not valid");
@@ -220,7 +232,7 @@ private slots:
         const std::string failure = loadFailure(control, nameIn(dir, name));
         const QImage image = shown(control);
         if (message.isEmpty()) {
-            QCOMPARE(QString::fromStdString(failure), QString());
+            QCOMPARE(tovrin::toQString(failure), QString());
             QCOMPARE(control.drawnSize(), drawn);
             const QPoint middle(drawn.width() / 2, drawn.height() / 2);
             QVERIFY2(near(image.pixelColor(middle), kPictureColour),
@@ -232,7 +244,7 @@ private slots:
                 QCOMPARE(image.pixelColor(middle.x(), drawn.height()), kWindowColour);
             }
         } else {
-            QCOMPARE(QString::fromStdString(failure), QString(message).replace("%1", dir.path()));
+            QCOMPARE(tovrin::toQString(failure), QString(message).replace("%1", dir.path()));
             QCOMPARE(control.drawnSize(), QSize(64, 32));
             QVERIFY(near(image.pixelColor(32, 16), kBeforeColour));
             QCOMPARE(image.pixelColor(64, 16), kWindowColour);
