@@ -11,6 +11,7 @@
 #include "colour_themes.h"
 #include "failure_boundary.h"
 #include "info_label.h"
+#include "media_player.h"
 #include "page_flow.h"
 #include "picture_placeholder.h"
 #include "qt_text.h"
@@ -106,6 +107,7 @@ void TForm1::createControls() {
         pushButton(clientArea_, "Button4", QStringLiteral("Шестая страница"), {704, 296, 137, 25});
     Button5 =
         pushButton(clientArea_, "Button5", QStringLiteral("Седьмая страница"), {704, 328, 137, 25});
+    MediaPlayer1 = place(new MediaPlayer(clientArea_), "MediaPlayer1", {16, 168, 253, 20});
 
     info = new InfoLabel(clientArea_);
     info->setObjectName(QStringLiteral("info"));
@@ -126,6 +128,7 @@ void TForm1::createControls() {
     QWidget::setTabOrder(Button2, Button3);
     QWidget::setTabOrder(Button3, Button4);
     QWidget::setTabOrder(Button4, Button5);
+    QWidget::setTabOrder(Button5, MediaPlayer1);
 }
 
 void TForm1::createMenu() {
@@ -218,11 +221,11 @@ void TForm1::showMessageBox(std::string_view text) {
 }
 
 void TForm1::openMusic() {
-    MediaPlayer1.Open();
+    MediaPlayer1->Open();
 }
 
 void TForm1::playMusic() {
-    MediaPlayer1.Play();
+    MediaPlayer1->Play();
 }
 
 void TForm1::loadPicture(std::string_view fileName) {

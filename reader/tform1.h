@@ -7,13 +7,16 @@
 #include <string_view>
 
 #include "form.h"
-#include "media_player_placeholder.h"
 #include "reader_requests.h"
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+
+namespace tovrin {
+class MediaPlayer;
+}
 
 namespace tovrin::reader {
 
@@ -80,7 +83,7 @@ private:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
-    MediaPlayerPlaceholder MediaPlayer1;
+    MediaPlayer* MediaPlayer1 = nullptr;
     InfoLabel* info = nullptr;
 
     QMenuBar* MainMenu1 = nullptr;

@@ -40,8 +40,8 @@ Application* Application::instance() {
 }
 
 void Application::setTitle(std::string title) {
+    // Kept apart from Qt's display name, which X11 would append to every window caption.
     title_ = std::move(title);
-    setApplicationDisplayName(toQString(title_));
 }
 
 void Application::registerWindow(Form* window) {

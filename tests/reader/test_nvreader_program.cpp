@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cp1251.h"
+#include "wave_fixture.h"
 #include "x_display.h"
 
 using tovrin::test::XDisplay;
@@ -67,6 +68,8 @@ private slots:
         page.write(
             tovrin::cp1251::fromUtf8("Name\r\nВикторина\r\nНачнём\r\nДа\r\nНет\r\n").c_str());
         page.close();
+        // Without its music the start-up would stop before the window's info text and picture.
+        tovrin::test::writeToneWave(QDir(dir.path()).filePath("music.wav"), 500);
 
         QProcess reader;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

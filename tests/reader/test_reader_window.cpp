@@ -17,6 +17,7 @@
 #include "info_label.h"
 #include "modal_box_answerer.h"
 #include "tform1.h"
+#include "wave_fixture.h"
 
 using tovrin::Application;
 using tovrin::reader::Form1;
@@ -68,6 +69,8 @@ private slots:
         QVERIFY(dir_->isValid());
         previousDirectory_ = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir_->path()));
+        // The start-up load opens the music before the picture and the info text.
+        tovrin::test::writeToneWave("music.wav", 300);
     }
     void cleanup() {
         answerer_.reset();
@@ -92,6 +95,7 @@ private slots:
         QTest::newRow("Button3") << "Button3" << QRect(704, 264, 137, 25);
         QTest::newRow("Button4") << "Button4" << QRect(704, 296, 137, 25);
         QTest::newRow("Button5") << "Button5" << QRect(704, 328, 137, 25);
+        QTest::newRow("MediaPlayer1") << "MediaPlayer1" << QRect(16, 168, 253, 20);
     }
     void controlsAtTheirDesignedPlaces() {
         QFETCH(QString, name);
@@ -122,7 +126,7 @@ private slots:
         }
         QCOMPARE(stacking,
                  (QStringList{"obl", "ReaderScript", "A", "B", "C", "D", "next", "Button1",
-                              "Button2", "Button3", "Button4", "Button5", "info"}));
+                              "Button2", "Button3", "Button4", "Button5", "MediaPlayer1", "info"}));
 
         QStringList menu;
         for (QAction* top : Form1->findChild<QMenuBar*>("MainMenu1")->actions()) {
@@ -161,12 +165,12 @@ private slots:
         showWindow();
         button("A")->setFocus();
         QStringList visited{QApplication::focusWidget()->objectName()};
-        for (int step = 0; step < 10; ++step) {
+        for (int step = 0; step < 11; ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, (QStringList{"A", "B", "C", "D", "next", "Button1", "Button2", "Button3",
-                                       "Button4", "Button5", "A"}));
+                                       "Button4", "Button5", "MediaPlayer1", "A"}));
         // The disabled source view is first in the designed order but takes no focus.
         QWidget* afterSourceView = sourceView()->nextInFocusChain();
         while (afterSourceView->parentWidget() != clientArea()) {
