@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QWidget>
+#include <exception>
 #include <string_view>
 
 #include "picture.h"

@@ -313,6 +313,19 @@ private slots:
         }
     }
 
+    void jpegCutInItsDataShowsWhatItHoldsWithoutABox() {
+        QTemporaryDir dir;
+        const QByteArray jpeg = jpegFile({200, 160}, kPictureColour);
+        writeBytes(dir.path() + "/photo.jpg", jpeg.left(jpeg.size() * 2 / 3));
+        PictureControl control;
+        control.LoadPicture(nameIn(dir, "photo.jpg"));
+        ModalBoxAnswerer answerer;
+        const QImage image = shown(control);
+        QTest::qWait(100);
+        QVERIFY(answerer.boxes().isEmpty());
+        QVERIFY(near(image.pixelColor(100, 2), kPictureColour));
+    }
+
 private:
     std::unique_ptr<tovrin::Application> app_;
 };
