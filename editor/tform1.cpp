@@ -7,8 +7,8 @@
 #include "application.h"
 #include "editor_assets.h"
 #include "failure_boundary.h"
+#include "system_colours.h"
 #include "tform2.h"
-#include "window_style.h"
 
 tovrin::editor::TForm1* Form1 = nullptr;
 
@@ -25,7 +25,7 @@ TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Laucher"));
     setWindowIcon(assets::windowIcon());
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, style::kButtonFace);
+    palette.setColor(QPalette::Window, QColor(system_colour::kButtonFace));
     setPalette(palette);
     setAutoFillBackground(true);
     // Borderless, so this is the outer size and the client area alike.

@@ -17,8 +17,9 @@
 #include "editor_template.h"
 #include "failure_boundary.h"
 #include "file_dialogs.h"
+#include "system_colours.h"
 #include "tform1.h"
-#include "window_style.h"
+#include "window_fonts.h"
 
 tovrin::editor::TForm2* Form2 = nullptr;
 
@@ -50,10 +51,10 @@ void setColours(QWidget* widget, const QColor& background, const QColor& text) {
 TForm2::TForm2(std::size_t capacity) : document_(capacity), commands_(document_, *this) {
     setWindowTitle(QStringLiteral("Tovrin Engine"));
     setWindowIcon(assets::windowIcon());
-    setFont(style::windowFont());
+    setFont(windowFont());
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, style::kGradientActiveCaption);
-    palette.setColor(QPalette::WindowText, style::kWindowText);
+    palette.setColor(QPalette::Window, QColor(system_colour::kGradientActiveCaption));
+    palette.setColor(QPalette::WindowText, QColor(system_colour::kWindowText));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -106,7 +107,7 @@ void TForm2::buildControls() {
     ScriptEditor = new QPlainTextEdit(controls);
     ScriptEditor->setObjectName(QStringLiteral("ScriptEditor"));
     ScriptEditor->setGeometry(176, 8, 673, 545);
-    setColours(ScriptEditor, style::k3DDarkShadow, style::kWindow);
+    setColours(ScriptEditor, QColor(system_colour::k3DDarkShadow), QColor(system_colour::kWindow));
     ScriptEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     ScriptEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScriptEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -121,7 +122,7 @@ void TForm2::buildControls() {
     tabs = new QPlainTextEdit(controls);
     tabs->setObjectName(QStringLiteral("tabs"));
     tabs->setGeometry(152, 8, 25, 545);
-    setColours(tabs, style::kWindow, style::kWindowText);
+    setColours(tabs, QColor(system_colour::kWindow), QColor(system_colour::kWindowText));
     QPalette greyed = tabs->palette();
     greyed.setColor(QPalette::Disabled, QPalette::Text, kGrayText);
     tabs->setPalette(greyed);

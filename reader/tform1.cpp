@@ -10,6 +10,7 @@
 #include "application.h"
 #include "colour_themes.h"
 #include "failure_boundary.h"
+#include "info_font.h"
 #include "info_label.h"
 #include "media_player.h"
 #include "page_flow.h"

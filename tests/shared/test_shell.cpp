@@ -117,7 +117,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QByteArray, message);
         QFETCH(QString, shown);
-        auto* form = new ThreeStepForm;
+        ThreeStepForm* form = nullptr;
         app_->AddWindow(form);
         form->failure = [&] {
             const std::string text = message.toStdString();

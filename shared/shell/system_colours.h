@@ -1,14 +1,16 @@
-// The desktop system colours the reader window is drawn in: classic Windows 7 defaults.
+// The desktop system colours the windows are drawn in: the classic Windows 7 defaults.
 #pragma once
 
 #include <QRgb>
 
-namespace tovrin::reader::system_colour {
+namespace tovrin::system_colour {
 
 inline constexpr QRgb kActiveCaption = qRgb(0x99, 0xB4, 0xD1);
+inline constexpr QRgb kGradientActiveCaption = qRgb(0xB9, 0xD1, 0xEA);
 inline constexpr QRgb kButtonFace = qRgb(0xF0, 0xF0, 0xF0);
 inline constexpr QRgb kWindow = qRgb(0xFF, 0xFF, 0xFF);
 inline constexpr QRgb kWindowText = qRgb(0x00, 0x00, 0x00);
 inline constexpr QRgb kMenuText = qRgb(0x00, 0x00, 0x00);
+inline constexpr QRgb k3DDarkShadow = qRgb(0x69, 0x69, 0x69);
 
-}  // namespace tovrin::reader::system_colour
+}  // namespace tovrin::system_colour
