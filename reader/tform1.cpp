@@ -14,7 +14,7 @@
 #include "info_label.h"
 #include "media_player.h"
 #include "page_flow.h"
-#include "picture_placeholder.h"
+#include "picture_control.h"
 #include "qt_text.h"
 #include "source_view.h"
 #include "system_colours.h"
@@ -90,7 +90,7 @@ void TForm1::createControls() {
     setBackground(system_colour::kActiveCaption);
 
     // Creation order is stacking order: each control lies above those made before it.
-    obl = place(new PicturePlaceholder(clientArea_), "obl", {8, 192, 297, 329});
+    obl = place(new PictureControl(clientArea_), "obl", {8, 192, 297, 329});
     ReaderScript = place(new SourceView(clientArea_), "ReaderScript", {0, 192, 593, 353});
     A = pushButton(clientArea_, "A", QStringLiteral("A"), {16, 8, 833, 33});
     B = pushButton(clientArea_, "B", QStringLiteral("B"), {16, 48, 833, 33});

@@ -22,7 +22,7 @@ namespace tovrin::reader {
 
 class InfoLabel;
 class PageFlow;
-class PicturePlaceholder;
+class PictureControl;
 class SourceView;
 
 class TForm1 : public Form, public ReaderRequests {
@@ -71,7 +71,7 @@ private:
     void fitBorder();
 
     QWidget* clientArea_ = nullptr;
-    PicturePlaceholder* obl = nullptr;
+    PictureControl* obl = nullptr;
     SourceView* ReaderScript = nullptr;
     QPushButton* A = nullptr;
     QPushButton* B = nullptr;

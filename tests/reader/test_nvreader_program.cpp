@@ -2,6 +2,7 @@
 // window opens at its place, and closing it by its frame ends the program.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -65,11 +66,16 @@ private slots:
         QVERIFY(dir.isValid());
         QFile page(QDir(dir.path()).filePath("source.nvk"));
         QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write(
-            tovrin::cp1251::fromUtf8("Name\r\nВикторина\r\nНачнём\r\nДа\r\nНет\r\n").c_str());
+        page.write(tovrin::cp1251::fromUtf8("Name\r\nВикторина\r\nНачнём\r\nДа\r\nНет\r\n"
+                                            "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                            "picture.bmp\r\nКонец\r\n")
+                       .c_str());
         page.close();
-        // Without its music the start-up would stop before the window's info text and picture.
+        // Without its music and picture the start-up would stop with an error box.
         tovrin::test::writeToneWave(QDir(dir.path()).filePath("music.wav"), 500);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(QDir(dir.path()).filePath("picture.bmp")));
 
         QProcess reader;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -42,12 +43,13 @@ void writeBytes(const QString& name, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-// A Russian page: slot k reads "<word> k", the info text a short one.
+// A Russian page: slot k reads "<word> k", but for slot 16, which names the test's picture.
 QStringList russianPage(const QString& word) {
     QStringList lines;
     for (int slot = 0; slot < 18; ++slot) {
         lines << QString("%1 %2").arg(word).arg(slot);
     }
+    lines[16] = QStringLiteral("picture.bmp");
     return lines;
 }
 
@@ -71,6 +73,9 @@ private slots:
         QVERIFY(QDir::setCurrent(dir_->path()));
         // The start-up load opens the music before the picture and the info text.
         tovrin::test::writeToneWave("music.wav", 300);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save("picture.bmp"));
     }
     void cleanup() {
         answerer_.reset();
@@ -194,7 +199,8 @@ private slots:
         createWindow();
         showWindow();
         auto* info = Form1->findChild<tovrin::reader::InfoLabel*>("info");
-        const QPoint inObl(100, 300);
+        // The strip of obl right of the default picture, which is drawn 287 pixels wide.
+        const QPoint inObl(300, 300);
         QCOMPARE(pixelAt(clientArea(), inObl), activeCaption);
         QCOMPARE(pixelAt(info, QPoint(info->width() - 1, info->height() - 1)), activeCaption);
         const QColor buttonFace = button("A")->palette().color(QPalette::Button);
