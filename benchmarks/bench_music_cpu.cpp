@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "application.h"
@@ -63,7 +65,12 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Also makes the tone for the whole-reader measurement of run_reader_music_cpu.sh.
+    if (argc == 4 && std::string_view(argv[1]) == "--write-tone") {
+        tovrin::test::writeToneWave(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
     tovrin::Application app("bench_music_cpu");
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());

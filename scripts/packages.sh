@@ -11,6 +11,8 @@ TOVRIN_PACKAGES=(
     fonts-dejavu-core fonts-liberation
     # tests and benchmarks
     libbenchmark-dev
+    # driving the whole reader in the music benchmark
+    xdotool bc
     # the reader program's test on a private X server
     xvfb libxcb1-dev
     # remaking the built-in pictures (assets/make_assets.sh); not needed to build
