@@ -11,12 +11,17 @@ fonts=/usr/share/fonts/truetype/dejavu
 bold="$fonts/DejaVuSans-Bold.ttf"
 regular="$fonts/DejaVuSans.ttf"
 
+# The desktop icons, named after the kit's application id, go to the packaging folder.
+app_id=org.tovrin.Engine
+icons=../packaging/icons/hicolor
+
 teal_deep='#041c21'
 teal='#0c4650'
 teal_light='#2f7f88'
 mist='#a9d8d8'
 amber='#f2a93b'
 amber_light='#ffd58a'
+amber_dark='#b86f12'
 ivory='#f7eedc'
 
 # Written pictures carry no dates or profiles, so remaking them gives the same bytes.
@@ -119,12 +124,51 @@ make_editor_background() {
     rm -r "$work"
 }
 
-# The icon of both editor windows and of the program: 16 x 16, 256 colours.
+# The window icon of all three windows and of both programs: 16 x 16, 256 colours (PNG8),
+# drawn pixel by pixel so that the "T" stays sharp; the hicolor 16 x 16 icon is the same file.
 make_icon() {
-    convert -size 16x16 xc:none \
-        -fill "$amber" -draw "roundrectangle 0,0 15,15 3,3" \
-        -fill "$teal_deep" -draw "rectangle 3,3 12,5" -draw "rectangle 7,3 8,12" \
+    convert \( -size 16x16 "gradient:$amber_light-$amber" \) \
+        \( -size 16x16 xc:black -fill white -draw "roundrectangle 0,0 15,15 3,3" \) \
+        -alpha off -compose copy-opacity -composite -compose over \
+        -fill none -stroke "$amber_dark" -draw "roundrectangle 0,0 15,15 3,3" -stroke none \
+        -fill "$teal_deep" -draw "rectangle 3,3 12,5" -draw "rectangle 6,3 9,12" \
         -strip -define png:exclude-chunks=date,time PNG8:icon.png
+    mkdir -p "$icons/16x16/apps"
+    cp icon.png "$icons/16x16/apps/$app_id.png"
+}
+
+# The desktop's scalable icon: the emblem as plain SVG shapes, so that it needs no font.
+write_app_svg() {
+    mkdir -p "$icons/scalable/apps"
+    cat >"$icons/scalable/apps/$app_id.svg" <<SVG
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <defs>
+    <linearGradient id="tile" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="$amber_light"/>
+      <stop offset="1" stop-color="$amber"/>
+    </linearGradient>
+  </defs>
+  <rect x="20" y="26" width="216" height="216" rx="44" fill="#000000" opacity="0.28"/>
+  <rect x="16" y="16" width="224" height="224" rx="45" fill="url(#tile)"/>
+  <rect x="16.5" y="16.5" width="223" height="223" rx="44.5" fill="none"
+        stroke="$amber_dark" stroke-width="3"/>
+  <rect x="31" y="31" width="194" height="194" rx="31" fill="none"
+        stroke="#ffffff" stroke-opacity="0.6" stroke-width="6"/>
+  <rect x="58" y="60" width="140" height="46" rx="3" fill="$teal_deep"/>
+  <rect x="102" y="60" width="52" height="142" rx="3" fill="$teal_deep"/>
+</svg>
+SVG
+}
+
+# The desktop's bitmap icons, drawn from the scalable one (librsvg2-bin's rsvg-convert).
+make_app_icons() {
+    local size
+    for size in 22 24 32 48 64 128 256; do
+        mkdir -p "$icons/${size}x${size}/apps"
+        rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$app_id.svg" |
+            convert - -strip -define png:exclude-chunks=date,time \
+                "PNG32:$icons/${size}x${size}/apps/$app_id.png"
+    done
 }
 
 # The reader's picture until a page names one, 350 x 400.
@@ -144,7 +188,40 @@ make_reader_default() {
     rm -r "$work"
 }
 
+# The sample quiz's picture (slot 16 of its first page), 350 x 400: a northern lake under a
+# two-peaked mountain at sunset, in the same teal and amber, with the quiz's name below.
+make_quiz_picture() {
+    local work trees='' x
+    work=$(mktemp -d)
+    # A row of firs along the near shore.
+    for x in 8 26 40 58 276 292 310 328 342; do
+        trees+="polygon $x,$((300 - x % 7 * 4)) $((x - 11)),338 $((x + 11)),338 "
+    done
+    convert -size 350x400 "gradient:$teal_deep-$teal" \
+        \( -size 600x600 "radial-gradient:${amber}-none" -channel A -evaluate multiply 0.5 \
+           +channel -crop 350x400+42+104 +repage \) -compose over -composite \
+        -fill "$amber_light" -draw "circle 258,196 258,166" \
+        -fill "$teal_light" -draw "polygon 0,250 38,206 78,172 120,116 140,136 160,121 204,172 244,190 292,174 350,198 350,250" \
+        -fill "$ivory" -draw "polygon 104,138 120,116 131,128 140,136 151,127 160,121 174,139 162,143 151,136 141,146 129,139 116,147" \
+        -fill "$teal" -draw "polygon 0,250 0,228 62,212 112,234 162,222 232,240 300,220 350,234 350,250" \
+        \( -size 350x80 "gradient:$teal_light-$teal_deep" \) -geometry +0+250 -compose over -composite \
+        -fill "rgba(255,213,138,0.85)" -draw "rectangle 232,258 284,260" \
+        -fill "rgba(255,213,138,0.6)" -draw "rectangle 240,268 276,270" \
+        -fill "rgba(255,213,138,0.4)" -draw "rectangle 246,280 270,282" \
+        -fill "rgba(255,213,138,0.25)" -draw "rectangle 252,294 264,296" \
+        -fill "$teal_deep" -draw "polygon 0,400 0,322 70,316 150,326 230,318 350,324 350,400" \
+        -draw "$trees" \
+        -gravity north -font "$bold" -pointsize 27 -fill "$ivory" -annotate +0+340 "География России" \
+        -font "$regular" -pointsize 15 -fill "$amber" -annotate +0+374 "викторина в семи вопросах" \
+        "${jpeg[@]}" quiz/russia.jpg
+    rm -r "$work"
+}
+
 make_splash_logo
 make_editor_background
 make_icon
+write_app_svg
+make_app_icons
 make_reader_default
+mkdir -p quiz
+make_quiz_picture

@@ -8,6 +8,8 @@ int main() {
     tovrin::Application app("nveditor");
     app.setTitle("Tovrin Engine");
     app.setWindowIcon(tovrin::editor::assets::windowIcon());
+    // Lets a Wayland desktop match the windows to their desktop entry and icon.
+    app.setDesktopFileName(QStringLiteral("org.tovrin.Engine"));
     app.AddWindow(Form1);
     app.AddWindow(Form2);
     app.RunEventLoop();

@@ -1,10 +1,15 @@
 // nvreader: plays a quiz project as up to seven pages in one window.
+#include <QIcon>
+
 #include "application.h"
 #include "tform1.h"
 
 int main() {
     tovrin::Application application("nvreader");
     application.setTitle("Tovrin Engine Reader");
+    application.setWindowIcon(QIcon(QStringLiteral(":/tovrin/reader/icon.png")));
+    // Lets a Wayland desktop match the window to its desktop entry and icon.
+    application.setDesktopFileName(QStringLiteral("org.tovrin.Engine.Reader"));
     application.AddWindow(tovrin::reader::Form1);
     application.RunEventLoop();
     return 0;
