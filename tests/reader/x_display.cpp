@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -77,6 +78,18 @@ std::optional<XDisplay::Window> XDisplay::findShown(const QString& prefix) {
                       QRect(geometry->x, geometry->y, geometry->width, geometry->height)};
     }
     return std::nullopt;
+}
+
+QSize XDisplay::iconSize(unsigned window) {
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 2),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 8) {
+        return {};
+    }
+    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return QSize(int(value[0]), int(value[1]));
 }
 
 void XDisplay::askToClose(unsigned window) {

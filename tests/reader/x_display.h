@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -26,6 +27,9 @@ public:
     };
     // The first mapped top-level window whose name starts with `prefix`.
     std::optional<Window> findShown(const QString& prefix);
+    // The size of the first picture in the window's _NET_WM_ICON, the icon the window manager
+    // shows; an empty size when it has none.
+    QSize iconSize(unsigned window);
     // Asks the window to close: WM_DELETE_WINDOW, what the close button of its frame sends.
     void askToClose(unsigned window);
 

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Installs the kit into a staging prefix and checks what a desktop finds there: the programs and
+# launchers, the data the launchers seed the workspace with, desktop entries that
+# desktop-file-validate accepts, AppStream metadata that appstreamcli accepts together with the
+# entries and icons, and a MIME type that gives *.nvk files to the reader.
+# Usage: test_install_tree.sh BUILD_DIR
+set -eu
+build=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$stage" >/dev/null
+
+for program in nveditor nvreader tovrin-engine tovrin-engine-reader; do
+    [ -x "$stage/bin/$program" ] || fail "bin/$program is not an installed program"
+done
+for launcher in tovrin-engine tovrin-engine-reader; do
+    sh -n "$stage/bin/$launcher" || fail "bin/$launcher is not a valid sh script"
+done
+data=$stage/share/tovrin-engine
+for file in projects/tutorial.nvk quiz/source.nvk quiz/source2.nvk quiz/source3.nvk \
+    quiz/source4.nvk quiz/source5.nvk quiz/source6.nvk quiz/source7.nvk quiz/music.wav \
+    quiz/russia.jpg; do
+    [ -f "$data/$file" ] || fail "share/tovrin-engine/$file is missing"
+done
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
+    [ -f "$stage/share/icons/hicolor/$size/apps/org.tovrin.Engine.png" ] ||
+        fail "no $size icon"
+done
+[ -f "$stage/share/icons/hicolor/scalable/apps/org.tovrin.Engine.svg" ] || fail "no scalable icon"
+
+applications=$stage/share/applications
+desktop-file-validate "$applications/org.tovrin.Engine.desktop" \
+    "$applications/org.tovrin.Engine.Reader.desktop" || fail "desktop entries rejected"
+grep -qx 'Exec=tovrin-engine' "$applications/org.tovrin.Engine.desktop" ||
+    fail "the editor's entry does not run its launcher"
+grep -qx 'Exec=tovrin-engine-reader %f' "$applications/org.tovrin.Engine.Reader.desktop" ||
+    fail "the reader's entry does not run its launcher with the file"
+grep -qx 'MimeType=application/x-tovrin-engine-project;' \
+    "$applications/org.tovrin.Engine.Reader.desktop" || fail "the reader's entry has no MIME type"
+
+appstreamcli validate --no-net "$stage/share/metainfo/org.tovrin.Engine.metainfo.xml" ||
+    fail "metainfo rejected"
+appstreamcli validate-tree --no-net "$stage" || fail "installed tree rejected by appstreamcli"
+
+# The MIME database built from the installed type names *.nvk and its parent type.
+update-mime-database "$stage/share/mime" >/dev/null 2>&1 || fail "MIME type rejected"
+grep -q ':application/x-tovrin-engine-project:\*\.nvk' "$stage/share/mime/globs2" ||
+    fail "*.nvk is not the project type"
+grep -qx 'application/x-tovrin-engine-project text/plain' "$stage/share/mime/subclasses" ||
+    fail "the project type is not a kind of text/plain"
+
+echo "installed tree: all checks passed"

@@ -1,0 +1,262 @@
+// The installed launchers on a private X server, each run with a home folder of its own: the
+// first start fills the workspace and the reader plays the sample quiz in compiled/, the
+// author's files are never replaced, a project file given to the reader launcher starts the
+// reader in that file's folder, and the editor starts in the workspace. The kit is installed
+// into a staging prefix first, unless TOVRIN_PREFIX names one already installed (the .deb test).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "cp1251.h"
+#include "x_display.h"
+
+using tovrin::test::XDisplay;
+
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+const QString kReaderTitle = QStringLiteral("Tovrin Engine Reader");
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A first page: caption, start message, answers, the sample's picture and an info text.
+QByteArray pageNamed(const char* caption) {
+    std::string text = std::string("Name\r\n") + caption +
+                       "\r\nНачнём\r\nДа\r\nНет\r\nМожет быть\r\n"
+                       "Не знаю\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nrussia.jpg\r\nКонец\r\n";
+    return QByteArray::fromStdString(tovrin::cp1251::fromUtf8(text));
+}
+
+// The caption of the sample quiz's first page: slot 1 of its text.
+QString sampleCaption() {
+    return QString::fromUtf8(readAll(TOVRIN_ASSETS_DIR "/text/source.txt").split('\n').value(1));
+}
+
+}  // namespace
+
+class TestLaunchers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty()) {
+            QSKIP("Xvfb is not installed");
+        }
+        prefix_ = qEnvironmentVariable("TOVRIN_PREFIX");
+        if (prefix_.isEmpty()) {
+            QVERIFY(staging_.isValid());
+            prefix_ = staging_.path();
+            QProcess install;
+            install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            install.start(TOVRIN_CMAKE_COMMAND,
+                          {"--install", TOVRIN_BUILD_DIR, "--prefix", prefix_});
+            QVERIFY(install.waitForFinished(60000));
+            QCOMPARE(install.exitCode(), 0);
+        }
+        data_ = prefix_ + "/share/tovrin-engine";
+        QVERIFY(QFileInfo(data_ + "/quiz/source.nvk").isFile());
+
+        // -displayfd 1: the server picks a free display and writes its number on stdout.
+        xvfb_.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        QVERIFY(xvfb_.waitForStarted());
+        QElapsedTimer timer;
+        timer.start();
+        while (!xvfb_.canReadLine() && timer.elapsed() < kTimeoutMs) {
+            xvfb_.waitForReadyRead(100);
+        }
+        const QString number = QString::fromLatin1(xvfb_.readLine()).trimmed();
+        QVERIFY2(!number.isEmpty(), "Xvfb gave no display number");
+        display_ = ":" + number;
+        x_ = std::make_unique<XDisplay>(display_);
+        QVERIFY(x_->connected());
+    }
+    void cleanupTestCase() {
+        x_.reset();
+        if (xvfb_.state() != QProcess::NotRunning) {
+            xvfb_.terminate();
+            xvfb_.waitForFinished(5000);
+        }
+    }
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        workspace_ = home_->path() + "/TovrinEngine";
+    }
+    void cleanup() {
+        if (program_ && program_->state() != QProcess::NotRunning) {
+            program_->kill();
+            program_->waitForFinished(5000);
+        }
+        program_.reset();
+    }
+
+    void readerFillsTheWorkspaceAndPlaysTheSample() {
+        start("tovrin-engine-reader");
+        const auto box = waitForShown(kReaderTitle);
+        QVERIFY2(box.has_value(), "no start message");
+        // The workspace is made before the program starts, and the program runs in compiled/.
+        for (const QString& name : QDir(data_ + "/quiz").entryList(QDir::Files)) {
+            QVERIFY2(readAll(workspace_ + "/compiled/" + name) == readAll(data_ + "/quiz/" + name),
+                     qPrintable(name));
+        }
+        QCOMPARE(readAll(workspace_ + "/projects/tutorial.nvk"),
+                 readAll(data_ + "/projects/tutorial.nvk"));
+        QCOMPARE(workingDirectory(), workspace_ + "/compiled");
+
+        const auto window = closeStartMessage(*box, sampleCaption());
+        QVERIFY2(window.has_value(), "no reader window with the first page's caption");
+        QCOMPARE(x_->iconSize(window->id), QSize(16, 16));
+        closeAndExpectTheEnd(window->id);
+    }
+
+    void readerKeepsTheAuthorsFiles() {
+        QVERIFY(QDir().mkpath(workspace_ + "/compiled"));
+        QVERIFY(QDir().mkpath(workspace_ + "/projects"));
+        const QByteArray page = pageNamed("Моя викторина");
+        QVERIFY(writeFile(workspace_ + "/compiled/source.nvk", page));
+        QVERIFY(writeFile(workspace_ + "/projects/tutorial.nvk", "my notes\r\n"));
+        // A link counts as the author's file even where it leads nowhere.
+        QVERIFY(QFile::link(home_->path() + "/nowhere.nvk", workspace_ + "/compiled/source7.nvk"));
+
+        start("tovrin-engine-reader");
+        const auto box = waitForShown(kReaderTitle);
+        QVERIFY2(box.has_value(), "no start message");
+        const auto window = closeStartMessage(*box, QString::fromUtf8("Моя викторина"));
+        QVERIFY2(window.has_value(), "no reader window with the author's caption");
+        closeAndExpectTheEnd(window->id);
+
+        QCOMPARE(readAll(workspace_ + "/compiled/source.nvk"), page);
+        QCOMPARE(readAll(workspace_ + "/projects/tutorial.nvk"), QByteArray("my notes\r\n"));
+        QVERIFY(QFileInfo(workspace_ + "/compiled/source7.nvk").isSymLink());
+        QVERIFY(!QFile::exists(home_->path() + "/nowhere.nvk"));
+        // What was missing is filled in.
+        QCOMPARE(readAll(workspace_ + "/compiled/source2.nvk"),
+                 readAll(data_ + "/quiz/source2.nvk"));
+    }
+
+    void readerStartsInTheFolderOfTheFileItIsGiven() {
+        const QString folder = home_->path() + "/Моя викторина";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + "/source.nvk", pageNamed("Другая викторина")));
+        for (const char* name : {"music.wav", "russia.jpg"}) {
+            QVERIFY(QFile::copy(data_ + "/quiz/" + name, folder + "/" + name));
+        }
+
+        start("tovrin-engine-reader", {folder + "/source.nvk"});
+        const auto box = waitForShown(kReaderTitle);
+        QVERIFY2(box.has_value(), "no start message");
+        QCOMPARE(workingDirectory(), folder);
+        const auto window = closeStartMessage(*box, QString::fromUtf8("Другая викторина"));
+        QVERIFY2(window.has_value(), "no reader window with the given page's caption");
+        closeAndExpectTheEnd(window->id);
+    }
+
+    void editorStartsInTheWorkspace() {
+        start("tovrin-engine");
+        // The splash, then the editor window.
+        const auto window = waitForShown("Tovrin Engine");
+        QVERIFY2(window.has_value(), "no editor window");
+        QCOMPARE(window->name, QStringLiteral("Tovrin Engine"));
+        QCOMPARE(workingDirectory(), workspace_);
+        QCOMPARE(readAll(workspace_ + "/projects/tutorial.nvk"),
+                 readAll(data_ + "/projects/tutorial.nvk"));
+        QVERIFY(QFileInfo(workspace_ + "/compiled/source.nvk").isFile());
+        QCOMPARE(x_->iconSize(window->id), QSize(16, 16));
+        closeAndExpectTheEnd(window->id);
+    }
+
+private:
+    // Starts the launcher from "/" with the test's home and X server, the sound server kept.
+    void start(const QString& launcher, const QStringList& arguments = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            environment.remove(name);
+        }
+        environment.insert("HOME", home_->path());
+        environment.insert("XDG_DATA_HOME", home_->path() + "/.local/share");
+        environment.insert("XDG_CONFIG_HOME", home_->path() + "/.config");
+        environment.insert("XDG_CACHE_HOME", home_->path() + "/.cache");
+        environment.insert("DISPLAY", display_);
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        program_ = std::make_unique<QProcess>();
+        program_->setProcessEnvironment(environment);
+        program_->setWorkingDirectory("/");
+        program_->setProcessChannelMode(QProcess::ForwardedChannels);
+        program_->start(prefix_ + "/bin/" + launcher, arguments);
+        QVERIFY(program_->waitForStarted());
+    }
+
+    std::optional<XDisplay::Window> waitForShown(const QString& prefix) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeoutMs && program_->state() == QProcess::Running) {
+            if (auto window = x_->findShown(prefix)) {
+                return window;
+            }
+            QTest::qWait(50);
+        }
+        return std::nullopt;
+    }
+
+    // Closes the start message and waits for the reader window with the caption; a box that
+    // follows the start message is an error box, and fails the test.
+    std::optional<XDisplay::Window> closeStartMessage(const XDisplay::Window& box,
+                                                      const QString& caption) {
+        x_->askToClose(box.id);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeoutMs && program_->state() == QProcess::Running) {
+            if (auto window = x_->findShown(caption)) {
+                return window;
+            }
+            const auto other = x_->findShown(kReaderTitle);
+            if (other && other->id != box.id) {
+                qWarning("an error box followed the start message");
+                return std::nullopt;
+            }
+            QTest::qWait(50);
+        }
+        return std::nullopt;
+    }
+
+    // The program's working directory: the launcher hands its process over to the program.
+    QString workingDirectory() const {
+        return QFileInfo(QString("/proc/%1/cwd").arg(program_->processId())).symLinkTarget();
+    }
+
+    void closeAndExpectTheEnd(unsigned window) {
+        x_->askToClose(window);
+        QVERIFY(program_->waitForFinished(kTimeoutMs));
+        QCOMPARE(program_->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_->exitCode(), 0);
+    }
+
+    QTemporaryDir staging_;
+    QString prefix_;
+    QString data_;
+    QProcess xvfb_;
+    QString display_;
+    std::unique_ptr<XDisplay> x_;
+    std::unique_ptr<QTemporaryDir> home_;
+    QString workspace_;
+    std::unique_ptr<QProcess> program_;
+};
+
+QTEST_GUILESS_MAIN(TestLaunchers)
+
+#include "test_launchers.moc"
