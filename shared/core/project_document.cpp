@@ -1,7 +1,5 @@
 #include "project_document.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,10 +9,9 @@
 
 #include "failure_texts.h"
 #include "failures.h"
-#include "file_names.h"
+#include "file_read.h"
 #include "file_replace.h"
 #include "line_breaks.h"
-#include "unique_fd.h"
 
 namespace tovrin {
 namespace {
@@ -33,29 +30,16 @@ bool endsWithLineBreak(std::string_view text) {
 ProjectDocument::ProjectDocument(std::size_t capacity) : capacity_(capacity) {}
 
 void ProjectDocument::LoadFile(std::string_view name) {
-    const std::string path = hostPath(name);
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-    if (!file) {
-        throw EFOpenError::forFile(name, errno);
-    }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        throw EFOpenError::forFile(name, errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        throw EFOpenError::forFile(name, EISDIR);
-    }
+    const OpenedFile file = openForReading(name);
 
     // The buffer is sized for the worst case up front; its untouched tail costs no memory.
-    const std::size_t expected =
-        S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : std::size_t{0};
     Buffer text;
-    text.resize(LineBreakNormaliser::outputBound(std::min(expected, capacity_ + kReadPiece)));
+    text.resize(LineBreakNormaliser::outputBound(std::min(file.size, capacity_ + kReadPiece)));
     std::size_t used = 0;
     const auto piece = std::make_unique<char[]>(kReadPiece);
     LineBreakNormaliser normaliser;
     while (!normaliser.ended()) {
-        const ssize_t got = ::read(file.get(), piece.get(), kReadPiece);
+        const ssize_t got = ::read(file.fd.get(), piece.get(), kReadPiece);
         if (got < 0 && errno == EINTR) {
             continue;
         }

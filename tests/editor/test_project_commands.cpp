@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include "as_nobody.h"
 #include "cp1251.h"
 #include "editor_template.h"
 #include "failures.h"
+#include "file_fixture.h"
 #include "project_commands.h"
 #include "project_document.h"
 #include "recording_requests.h"
@@ -21,8 +21,8 @@ using tovrin::ProjectDocument;
 using tovrin::editor::FileDialogSettings;
 using tovrin::editor::ProjectCommands;
 using tovrin::editor::test::RecordingRequests;
-using tovrin::editor::test::runAsNobody;
 using tovrin::editor::test::Workspace;
+using tovrin::test::runAsNobody;
 
 namespace {
 

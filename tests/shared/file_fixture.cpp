@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <cstdlib>
 
 namespace tovrin::test {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+}  // namespace
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -25,21 +29,33 @@ QByteArray readBytes(const QString& path) {
     return file.readAll();
 }
 
-std::string runInChild(const std::function<std::string()>& body) {
+std::optional<std::string> runInChild(const std::function<std::string()>& body) {
     int channel[2];
     if (::pipe(channel) != 0) {
-        return "no pipe";
+        return std::nullopt;
     }
     const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return std::nullopt;
+    }
     if (child == 0) {
         ::close(channel[0]);
         const std::string result = body();
-        const ssize_t written = ::write(channel[1], result.data(), result.size());
-        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+        std::size_t written = 0;
+        while (written < result.size()) {
+            const ssize_t n = ::write(channel[1], result.data() + written, result.size() - written);
+            if (n <= 0) {
+                ::_exit(1);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
     }
     ::close(channel[1]);
     std::string result;
-    char buffer[512];
+    char buffer[4096];
     ssize_t got = 0;
     while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0) {
         result.append(buffer, static_cast<std::size_t>(got));
@@ -47,17 +63,20 @@ std::string runInChild(const std::function<std::string()>& body) {
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "crashed";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return result;
 }
 
-void becomeNobody() {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() != 0) {
-        return;
-    }
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-        ::_exit(2);
-    }
+std::optional<std::string> runAsNobody(const std::function<std::string()>& body) {
+    return runInChild([&] {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(2);
+        }
+        return body();
+    });
 }
 
 }  // namespace tovrin::test

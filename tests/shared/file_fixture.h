@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tovrin::test {
@@ -11,11 +12,12 @@ namespace tovrin::test {
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 
-// Runs `body` in a forked child and returns the text it returned, or "crashed".
-// Lets a test change what only a whole process can: its user, its limits.
-std::string runInChild(const std::function<std::string()>& body);
+// Runs `body` in a forked child and returns the text it returned; nothing when the child did
+// not end normally. Lets a test change what only a whole process can: its user, its limits.
+std::optional<std::string> runInChild(const std::function<std::string()>& body);
 
-// Drops the child to the unprivileged user nobody, so that file permissions apply.
-void becomeNobody();
+// The same, as the unprivileged user 65534 when run as root (root writes through permission
+// bits); nothing when that user cannot be taken on.
+std::optional<std::string> runAsNobody(const std::function<std::string()>& body);
 
 }  // namespace tovrin::test

@@ -329,13 +329,13 @@ private slots:
             ".", QFile::permissions(".") | QFile::WriteOther | QFile::ExeOther | QFile::ReadOther));
         QVERIFY(QFile::setPermissions(
             dir_->path(), QFile::permissions(dir_->path()) | QFile::ExeOther | QFile::ReadOther));
-        const std::string failure = runInChild([] {
-            becomeNobody();
+        const auto failure = runAsNobody([] {
             ProjectDocument document;
             document.SetText("new");
             return failureOf([&] { document.SaveFile("locked.nvk"); });
         });
-        QCOMPARE(QString::fromStdString(failure),
+        QVERIFY(failure.has_value());
+        QCOMPARE(QString::fromStdString(*failure),
                  QString("Cannot create file \"%1/locked.nvk\". Permission denied")
                      .arg(QDir::currentPath()));
         QCOMPARE(readBytes("locked.nvk"), QByteArray("old"));
@@ -353,13 +353,12 @@ private slots:
                                                    QFile::ExeOther));
         QVERIFY(QFile::setPermissions(
             dir_->path(), QFile::permissions(dir_->path()) | QFile::ExeOther | QFile::ReadOther));
-        const std::string result = runInChild([] {
-            becomeNobody();
+        const auto result = runAsNobody([] {
             ProjectDocument document;
             document.SetText("new text");
             return failureOf([&] { document.SaveFile("shelf/page.nvk"); });
         });
-        QCOMPARE(result, std::string("no failure"));
+        QCOMPARE(result, std::optional<std::string>("no failure"));
         QCOMPARE(readBytes("shelf/page.nvk"), QByteArray("new text"));
     }
 
@@ -367,7 +366,7 @@ private slots:
     void shortWriteKeepsTheOldFileWhole() {
         const QByteArray old = "old content, kept whole";
         writeBytes("page.nvk", old);
-        const std::string failure = runInChild([] {
+        const auto failure = runInChild([] {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{1000, 1000};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -375,7 +374,7 @@ private slots:
             document.SetText(std::string(5000, 'n'));
             return failureOf([&] { document.SaveFile("page.nvk"); });
         });
-        QCOMPARE(failure, std::string("Stream write error"));
+        QCOMPARE(failure, std::optional<std::string>("Stream write error"));
         QCOMPARE(readBytes("page.nvk"), old);
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"page.nvk"});
     }

@@ -1,0 +1,34 @@
+#include "file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include "failures.h"
+#include "file_names.h"
+
+namespace tovrin {
+
+OpenedFile openForReading(std::string_view name) {
+    const std::string path = hostPath(name);
+    OpenedFile opened{UniqueFd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC))};
+    if (!opened.fd) {
+        throw EFOpenError::forFile(name, errno);
+    }
+    struct stat status {};
+    if (::fstat(opened.fd.get(), &status) != 0) {
+        throw EFOpenError::forFile(name, errno);
+    }
+    // Opening a directory succeeds here; reading it would not.
+    if (S_ISDIR(status.st_mode)) {
+        throw EFOpenError::forFile(name, EISDIR);
+    }
+    if (S_ISREG(status.st_mode)) {
+        opened.size = static_cast<std::size_t>(status.st_size);
+    }
+    return opened;
+}
+
+}  // namespace tovrin

@@ -1,0 +1,21 @@
+// Opening a program file for reading, with the failure every reader of files reports.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "unique_fd.h"
+
+namespace tovrin {
+
+struct OpenedFile {
+    UniqueFd fd;
+    // The size the file has now; 0 where it is not a regular file.
+    std::size_t size = 0;
+};
+
+// Opens the file `name` (a program file name) for reading. A file that cannot be opened, and a
+// directory, fail with "Cannot open file "<full path>". <system error text>".
+OpenedFile openForReading(std::string_view name);
+
+}  // namespace tovrin
