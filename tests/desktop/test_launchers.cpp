@@ -7,15 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
 
 #include "cp1251.h"
+#include "private_x_server.h"
 #include "x_display.h"
 
+using tovrin::test::PrivateXServer;
 using tovrin::test::XDisplay;
 
 namespace {
@@ -53,8 +54,7 @@ class TestLaunchers : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty()) {
+        if (!PrivateXServer::available()) {
             QSKIP("Xvfb is not installed");
         }
         prefix_ = qEnvironmentVariable("TOVRIN_PREFIX");
@@ -71,27 +71,12 @@ private slots:
         data_ = prefix_ + "/share/tovrin-engine";
         QVERIFY(QFileInfo(data_ + "/quiz/source.nvk").isFile());
 
-        // -displayfd 1: the server picks a free display and writes its number on stdout.
-        xvfb_.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        QVERIFY(xvfb_.waitForStarted());
-        QElapsedTimer timer;
-        timer.start();
-        while (!xvfb_.canReadLine() && timer.elapsed() < kTimeoutMs) {
-            xvfb_.waitForReadyRead(100);
-        }
-        const QString number = QString::fromLatin1(xvfb_.readLine()).trimmed();
-        QVERIFY2(!number.isEmpty(), "Xvfb gave no display number");
-        display_ = ":" + number;
+        QVERIFY2(xServer_.start(), "Xvfb did not start");
+        display_ = xServer_.display();
         x_ = std::make_unique<XDisplay>(display_);
         QVERIFY(x_->connected());
     }
-    void cleanupTestCase() {
-        x_.reset();
-        if (xvfb_.state() != QProcess::NotRunning) {
-            xvfb_.terminate();
-            xvfb_.waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { x_.reset(); }
     void init() {
         home_ = std::make_unique<QTemporaryDir>();
         QVERIFY(home_->isValid());
@@ -249,7 +234,7 @@ private:
     QTemporaryDir staging_;
     QString prefix_;
     QString data_;
-    QProcess xvfb_;
+    PrivateXServer xServer_;
     QString display_;
     std::unique_ptr<XDisplay> x_;
     std::unique_ptr<QTemporaryDir> home_;

@@ -4,15 +4,16 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
 #include "cp1251.h"
+#include "private_x_server.h"
 #include "wave_fixture.h"
 #include "x_display.h"
 
+using tovrin::test::PrivateXServer;
 using tovrin::test::XDisplay;
 
 namespace {
@@ -38,27 +39,11 @@ class TestNvreaderProgram : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty()) {
+        if (!PrivateXServer::available()) {
             QSKIP("Xvfb is not installed");
         }
-        // -displayfd 1: the server picks a free display and writes its number on stdout.
-        xvfb_.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        QVERIFY(xvfb_.waitForStarted());
-        QElapsedTimer timer;
-        timer.start();
-        while (!xvfb_.canReadLine() && timer.elapsed() < kTimeoutMs) {
-            xvfb_.waitForReadyRead(100);
-        }
-        const QString number = QString::fromLatin1(xvfb_.readLine()).trimmed();
-        QVERIFY2(!number.isEmpty(), "Xvfb gave no display number");
-        display_ = ":" + number;
-    }
-    void cleanupTestCase() {
-        if (xvfb_.state() != QProcess::NotRunning) {
-            xvfb_.terminate();
-            xvfb_.waitForFinished(5000);
-        }
+        QVERIFY2(xServer_.start(), "Xvfb did not start");
+        display_ = xServer_.display();
     }
 
     void startMessageThenWindowThenCloseEnds() {
@@ -109,7 +94,7 @@ private slots:
     }
 
 private:
-    QProcess xvfb_;
+    PrivateXServer xServer_;
     QString display_;
 };
 

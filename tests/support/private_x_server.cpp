@@ -1,0 +1,48 @@
+#include "private_x_server.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+
+namespace tovrin::test {
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+QString xvfbPath() {
+    return QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+}
+
+}  // namespace
+
+PrivateXServer::~PrivateXServer() {
+    if (xvfb_.state() != QProcess::NotRunning) {
+        xvfb_.terminate();
+        xvfb_.waitForFinished(5000);
+    }
+}
+
+bool PrivateXServer::available() {
+    return !xvfbPath().isEmpty();
+}
+
+bool PrivateXServer::start() {
+    // -displayfd 1: the server picks a free display and writes its number on stdout.
+    xvfb_.start(xvfbPath(),
+                {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    if (!xvfb_.waitForStarted()) {
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!xvfb_.canReadLine() && timer.elapsed() < kStartTimeoutMs) {
+        xvfb_.waitForReadyRead(100);
+    }
+    const QString number = QString::fromLatin1(xvfb_.readLine()).trimmed();
+    if (number.isEmpty()) {
+        return false;
+    }
+    display_ = ":" + number;
+    return true;
+}
+
+}  // namespace tovrin::test
