@@ -1,12 +1,7 @@
 #include "picture_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <string>
 
-#include "failures.h"
 #include "file_read.h"
 
 namespace tovrin::reader {
@@ -27,17 +22,11 @@ PictureBytes readPictureFile(std::string_view name) {
             // The file grew, or its size was not known: make room for another piece.
             bytes.resize(std::min(used + kReadPiece, kMaxPictureFileBytes));
         }
-        const ssize_t got = ::read(file.fd.get(), bytes.data() + used, bytes.size() - used);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw EReadError();
-        }
+        const std::size_t got = file.readSome(bytes.data() + used, bytes.size() - used);
         if (got == 0) {
             break;
         }
-        used += static_cast<std::size_t>(got);
+        used += got;
     }
     bytes.resize(used);
     return bytes;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -29,6 +30,18 @@ OpenedFile openForReading(std::string_view name) {
         opened.size = static_cast<std::size_t>(status.st_size);
     }
     return opened;
+}
+
+std::size_t OpenedFile::readSome(void* buffer, std::size_t size) const {
+    while (true) {
+        const ssize_t got = ::read(fd.get(), buffer, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw EReadError();
+        }
+    }
 }
 
 }  // namespace tovrin

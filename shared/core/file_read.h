@@ -12,6 +12,10 @@ struct OpenedFile {
     UniqueFd fd;
     // The size the file has now; 0 where it is not a regular file.
     std::size_t size = 0;
+
+    // Reads up to `size` bytes into `buffer`; 0 at the end of the file. A failing read is
+    // "Stream read error".
+    std::size_t readSome(void* buffer, std::size_t size) const;
 };
 
 // Opens the file `name` (a program file name) for reading. A file that cannot be opened, and a

@@ -1,9 +1,6 @@
 #include "project_document.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -39,17 +36,10 @@ void ProjectDocument::LoadFile(std::string_view name) {
     const auto piece = std::make_unique<char[]>(kReadPiece);
     LineBreakNormaliser normaliser;
     while (!normaliser.ended()) {
-        const ssize_t got = ::read(file.fd.get(), piece.get(), kReadPiece);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw EReadError();
-        }
-        if (got == 0) {
+        const std::size_t size = file.readSome(piece.get(), kReadPiece);
+        if (size == 0) {
             break;
         }
-        const auto size = static_cast<std::size_t>(got);
         if (text.size() - used < LineBreakNormaliser::outputBound(size)) {
             text.resize(std::max(used + LineBreakNormaliser::outputBound(size), 2 * text.size()));
         }
