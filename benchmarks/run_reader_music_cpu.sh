@@ -19,6 +19,17 @@ printf 'Name\r\nMusic\r\nStart\r\n' >"$work/source.nvk"
 # CPU seconds of all threads of a process, from the scheduler's nanosecond counts.
 cpu_of() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.4f", ns / 1e9 }'; }
 
+# cpu_over_10s PID: the CPU seconds the running process takes over the next 10 s; then ends it.
+cpu_over_10s() {
+    local before after
+    before=$(cpu_of "$1")
+    sleep 10
+    after=$(cpu_of "$1")
+    kill "$1"
+    wait "$1" 2>/dev/null || true
+    echo "$after - $before" | bc -l
+}
+
 reader_rounds=()
 paplay_rounds=()
 for round in 1 2 3; do
@@ -27,20 +38,12 @@ for round in 1 2 3; do
     sleep 2
     xdotool key Return  # closes the start message; the music opens and plays
     sleep 0.5
-    before=$(cpu_of "$reader")
-    sleep 10
-    after=$(cpu_of "$reader")
-    kill "$reader"; wait "$reader" 2>/dev/null || true
-    reader_rounds+=("$(echo "$after - $before" | bc -l)")
+    reader_rounds+=("$(cpu_over_10s "$reader")")
 
     paplay "$work/music.wav" &
     player=$!
     sleep 0.5
-    before=$(cpu_of "$player")
-    sleep 10
-    after=$(cpu_of "$player")
-    kill "$player"; wait "$player" 2>/dev/null || true
-    paplay_rounds+=("$(echo "$after - $before" | bc -l)")
+    paplay_rounds+=("$(cpu_over_10s "$player")")
     echo "round $round: reader ${reader_rounds[-1]} s, paplay ${paplay_rounds[-1]} s of CPU"
 done
 median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
