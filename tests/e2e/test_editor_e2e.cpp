@@ -1,0 +1,189 @@
+// The built nveditor on its own X display, driven as a user drives it: the splash gives way to
+// the editor window, Save project through the menu and the save dialog, Compile project, and
+// closing the editor window.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "cp1251.h"
+#include "desktop.h"
+#include "program.h"
+#include "window_pictures.h"
+
+using tovrin::e2e::Desktop;
+using tovrin::e2e::ShownWindow;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tovrin Engine");
+const QRect kSplash(330, 337, 620, 261);
+const QRect kEditor(218, 225, 887, 632);
+constexpr int kTimerPeriodMs = 1000;
+
+bool isEditorWindow(const ShownWindow& window) {
+    return window.name == kTitle && window.geometry == kEditor;
+}
+
+// The untouched template as the editor saves it: 18 texts, each ending with CR LF.
+QByteArray templateBytes() {
+    const char* texts[] = {"Name",
+                           "TovrinEngine",
+                           "Start",
+                           "Base1",
+                           "Base2",
+                           "Base3",
+                           "Base4",
+                           "Action1",
+                           "Action2",
+                           "Action3",
+                           "Action4",
+                           "Ты проиграл. Попробуй снова.",
+                           "Ты угадал! Поздравляю!",
+                           "Неправильно!",
+                           "Ответ неправильный.",
+                           "Автор приложения: Зорвел (Tovrin Engine)",
+                           "\\obl.jpg",
+                           "End"};
+    QByteArray bytes;
+    for (const char* text : texts) {
+        bytes += QByteArray::fromStdString(tovrin::cp1251::fromUtf8(text)) + "\r\n";
+    }
+    return bytes;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestEditorE2e : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        const QString missing = Desktop::missingTool();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing + " is not installed"));
+        }
+        QCOMPARE(templateBytes().size(), 237);
+    }
+
+    void init() {
+        desktop_ = std::make_unique<Desktop>();
+        QVERIFY2(desktop_->start(), "Xvfb did not start");
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+
+    void cleanup() {
+        editor_.reset();
+        desktop_.reset();
+        folder_.reset();
+    }
+
+    void splashGivesWayToEditorWindowAndClosingItEnds() {
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        QVERIFY(startEditor(folder_->path()));
+
+        const auto splash = desktop_->waitForWindow([](const ShownWindow&) { return true; });
+        QVERIFY2(splash.has_value(), "the editor showed nothing");
+        QCOMPARE(splash->geometry, kSplash);
+        QVERIFY(!isEditorWindow(*splash));
+
+        const auto editor = desktop_->waitForWindow(isEditorWindow);
+        QVERIFY2(editor.has_value(), "no editor window at its place");
+        // The timer runs from the splash window's creation, after the program started.
+        QVERIFY(sinceStart.elapsed() >= kTimerPeriodMs);
+        // The same tick hides the splash, before it shows the editor window.
+        const auto shown = desktop_->shownWindows();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().id, editor->id);
+        QVERIFY(tovrin::e2e::keepScreenshot(desktop_->capture(editor->id), "editor_window"));
+
+        desktop_->askToClose(editor->id);
+        QVERIFY2(editor_->waitForFinished(tovrin::e2e::kWaitMs), "the editor went on running");
+        QCOMPARE(editor_->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor_->exitCode(), 0);
+    }
+
+    void saveThroughDialogThenCompile() {
+        // The editor starts in one folder and saves into another that has "compiled": the save
+        // dialog moves the working directory, so all three files land beside the chosen one.
+        const QDir root(folder_->path());
+        QVERIFY(root.mkpath("start") && root.mkpath("project/compiled"));
+        const QString start = root.filePath("start");
+        const QString project = root.filePath("project");
+        QVERIFY(startEditor(start));
+        const auto editor = desktop_->waitForWindow(isEditorWindow);
+        QVERIFY2(editor.has_value(), "no editor window");
+
+        // "Проект" → "Сохранить проект", the second item.
+        QVERIFY(openProjectMenu(*editor));
+        QVERIFY(desktop_->keys(editor->id, {"Down", "Return"}));
+        const auto dialog =
+            desktop_->waitForWindow([](const ShownWindow& w) { return w.name == "Save As"; });
+        QVERIFY2(dialog.has_value(), "no save dialog");
+        QVERIFY(tovrin::e2e::keepScreenshot(desktop_->capture(dialog->id), "editor_save_dialog"));
+        // A name with no extension: the dialog adds ".nvk".
+        QVERIFY(desktop_->keys(dialog->id, {"ctrl+a"}));
+        QVERIFY(desktop_->type(dialog->id, project + "/page"));
+        QVERIFY(desktop_->keys(dialog->id, {"Return"}));
+        QVERIFY2(desktop_->waitUntilGone(dialog->id), "the save dialog stayed open");
+
+        const QByteArray expected = templateBytes();
+        for (const char* name : {"page.nvk", "source", "compiled/source.nvk"}) {
+            const QString path = QDir(project).filePath(name);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), tovrin::e2e::kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(contentOf(path), expected, tovrin::e2e::kWaitMs);
+        }
+        QVERIFY(QDir(start).isEmpty());
+
+        // "Проект" → "Компилировать проект", the third item: slot 1 names the directory.
+        QVERIFY(desktop_->giveFocus(editor->id));
+        QVERIFY(openProjectMenu(*editor));
+        QVERIFY(desktop_->keys(editor->id, {"Down", "Down", "Return"}));
+        const auto message = desktop_->waitForWindow(
+            [&](const ShownWindow& w) { return w.name == kTitle && w.id != editor->id; });
+        QVERIFY2(message.has_value(), "no message after compiling");
+        QVERIFY(!tovrin::e2e::showsErrorIcon(desktop_->capture(message->id)));
+        QVERIFY(QFileInfo(QDir(project).filePath("TovrinEngine")).isDir());
+        QVERIFY(desktop_->keys(message->id, {"Return"}));
+        QVERIFY2(desktop_->waitUntilGone(message->id), "Enter did not close the message");
+
+        desktop_->askToClose(editor->id);
+        QVERIFY2(editor_->waitForFinished(tovrin::e2e::kWaitMs), "the editor went on running");
+        QCOMPARE(editor_->exitCode(), 0);
+    }
+
+private:
+    bool startEditor(const QString& folder) {
+        editor_ = std::make_unique<QProcess>();
+        return tovrin::e2e::startProgram(*editor_, QStringLiteral(NVEDITOR_PATH), folder,
+                                         desktop_->display());
+    }
+
+    // Alt, then down into "Проект"; true once its list is shown, its first item highlighted.
+    bool openProjectMenu(const ShownWindow& editor) {
+        return desktop_->keys(editor.id, {"alt", "Down"}) &&
+               desktop_
+                   ->waitForWindow(
+                       [&](const ShownWindow& w) { return w.id != editor.id && w.name != kTitle; })
+                   .has_value();
+    }
+
+    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QProcess> editor_;
+};
+
+QTEST_GUILESS_MAIN(TestEditorE2e)
+
+#include "test_editor_e2e.moc"
