@@ -64,15 +64,29 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+// Takes the disk space for `size` bytes of the file before its old bytes are overwritten, so
+// that a full disk fails while the old content is still whole. A file system that cannot
+// reserve space is written without the reservation.
+void reserveSpace(int fd, std::size_t size) {
+    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) {
+        return;
+    }
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+        throw EWriteError();
+    }
+}
+
 // Rewrites an open file where it stands: for targets that cannot be replaced by a rename
 // (devices, pipes) or whose folder takes no new file.
-void writeInPlace(UniqueFd& target, bool regular, std::string_view name, std::string_view bytes) {
+void writeInPlace(UniqueFd& target, bool regular, std::string_view bytes) {
     const int flags = ::fcntl(target.get(), F_GETFL);
     ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK);
-    if (regular && ::ftruncate(target.get(), 0) != 0) {
-        throw EFCreateError::forFile(name, errno);
+    if (regular) {
+        reserveSpace(target.get(), bytes.size());
     }
-    if (!writeAll(target.get(), bytes) || target.close() != 0) {
+    if (!writeAll(target.get(), bytes) ||
+        (regular && ::ftruncate(target.get(), static_cast<off_t>(bytes.size())) != 0) ||
+        target.close() != 0) {
         throw EWriteError();
     }
 }
@@ -110,7 +124,7 @@ void replaceFileContents(std::string_view name, std::string_view bytes) {
             throw EFCreateError::forFile(name, errno);
         }
         if (!S_ISREG(status.st_mode)) {
-            writeInPlace(existing, false, name, bytes);
+            writeInPlace(existing, false, bytes);
             return;
         }
     } else if (errno != ENOENT) {
@@ -123,7 +137,7 @@ void replaceFileContents(std::string_view name, std::string_view bytes) {
     if (!temporary) {
         const int error = errno;
         if (existing && (error == EACCES || error == EPERM)) {
-            writeInPlace(existing, true, name, bytes);
+            writeInPlace(existing, true, bytes);
             return;
         }
         throw EFCreateError::forFile(name, error);

@@ -8,7 +8,9 @@ namespace tovrin {
 // Writes `bytes` to the file `name` (a program file name), creating it or replacing its content.
 // The bytes go to a temporary file beside it, which is flushed and renamed over the target, so
 // the target holds either its old content or all of `bytes`; it keeps its permission bits and
-// owner, and a symbolic link stays a link to the rewritten file.
+// owner, and a symbolic link stays a link to the rewritten file. Where the folder takes no new
+// file, an existing writable file is rewritten where it stands once the disk space for `bytes` is
+// reserved, so a full disk still leaves its old content whole.
 // Fails with EFCreateError when the target cannot be created or written (missing folder,
 // read-only file, a directory), touching nothing; with EWriteError when the writing stops short.
 void replaceFileContents(std::string_view name, std::string_view bytes);
