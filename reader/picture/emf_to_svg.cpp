@@ -24,13 +24,25 @@ int framePixels(std::int64_t hundredthsOfMm) {
     return static_cast<int>((hundredthsOfMm * kPixelsPerInch + kPerInch / 2) / kPerInch);
 }
 
+// The header's description, UTF-16 characters at an offset, lies within the header record. The
+// converter reads it from every file, trusting its offset and length.
+bool descriptionWithin(Bytes header) {
+    constexpr std::size_t kCount = 60, kOffset = 64;
+    const std::uint64_t count = le32(header, kCount), offset = le32(header, kOffset);
+    if (count == 0 && offset == 0) {
+        return true;
+    }
+    return count != 0 && offset >= kHeaderSize && offset + 2 * count <= header.size();
+}
+
 // The length of the records up to and including the end record.
 std::size_t recordsLength(Bytes bytes) {
     std::size_t at = 0;
     while (bytes.size() - at >= kRecordHead) {
         const std::uint32_t type = le32(bytes, at), size = le32(bytes, at + 4);
         if (size < kRecordHead || size % 4 != 0 || size > bytes.size() - at ||
-            (at == 0 ? size < kHeaderSize : type == kEmrHeader)) {
+            (at == 0 ? size < kHeaderSize || !descriptionWithin(bytes.subspan(0, size))
+                     : type == kEmrHeader)) {
             metafileNotValid();
         }
         at += size;

@@ -12,7 +12,8 @@ std::size_t LineBreakNormaliser::normalise(std::string_view input, char* out) {
     const char* in = input.data();
     const char* const end = in + input.size();
     char* const outStart = out;
-    if (ended_) {
+    // An empty piece changes nothing: a CR that ended the previous piece still waits for its LF.
+    if (ended_ || in == end) {
         return 0;
     }
     // An LF that completes a CR of the previous piece was written with that CR.

@@ -125,6 +125,18 @@ QByteArray enhancedMetafile(QSize size, QColor colour) {
     return file + records;
 }
 
+QByteArray withEmfDescription(const QByteArray& emf, const QByteArray& utf16) {
+    constexpr int kHeader = 88;
+    QByteArray file = emf;
+    QByteArray description = utf16;
+    description.append((4 - description.size() % 4) % 4, '\0');
+    file.insert(kHeader, description);
+    file = withLe32(file, 4, quint32(kHeader + description.size()));
+    file = withLe32(file, 48, quint32(file.size()));
+    file = withLe32(file, 60, quint32(utf16.size() / 2));
+    return withLe32(file, 64, kHeader);
+}
+
 QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text) {
     QByteArray records;
     int largest = 0;

@@ -18,6 +18,8 @@ QByteArray pngIconFile(QSize size, QColor colour);
 
 // Written by hand, a few records: a rectangle of the colour filling the picture.
 QByteArray enhancedMetafile(QSize size, QColor colour);
+// The enhanced metafile with a description (UTF-16LE bytes) at the end of its header record.
+QByteArray withEmfDescription(const QByteArray& emf, const QByteArray& utf16);
 // A text (Windows-1251) is written at the top-left in a small font.
 QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text = {});
 

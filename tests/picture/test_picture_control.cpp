@@ -184,6 +184,15 @@ private slots:
               "Metafile is not valid");
         fails("wmf with a broken record size", "bad.wmf", withLe32(wmf, 22 + 18, 1),
               "Metafile is not valid");
+        // The header's description must lie within the header record.
+        const QByteArray described = withEmfDescription(emf, QByteArray("o\0b\0l\0\0\0", 8));
+        loads("emf with a description", "named.emf", described, {60, 40});
+        fails("emf description offset without a length", "bad.emf", withLe32(emf, 64, 0x67),
+              "Metafile is not valid");
+        fails("emf description past its header", "bad.emf", withLe32(described, 60, 5),
+              "Metafile is not valid");
+        fails("emf description inside the header's fields", "bad.emf", withLe32(described, 64, 40),
+              "Metafile is not valid");
 
         // Truncated.
         fails("bmp shorter than its header", "short.bmp", bitmap.left(30), "Stream read error");

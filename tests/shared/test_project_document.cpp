@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <random>
 
 #include "editor_template.h"
 #include "failures.h"
 #include "file_fixture.h"
+#include "line_breaks.h"
 #include "project_document.h"
 
 using tovrin::ProjectDocument;
@@ -158,6 +160,32 @@ private slots:
         const auto breaks = std::count(expected.begin(), expected.end(), '\n');
         const bool endsWithBreak = expected.size() >= 2 && expected.ends_with("\r\n");
         QCOMPARE(document.LineCount(), std::size_t(breaks + (endsWithBreak ? 0 : 1)));
+    }
+
+    // A file arrives in pieces; where the pieces are cut must not change the text.
+    void normaliserGivesTheSameTextWhereverThePiecesAreCut_data() {
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::newRow("CR | LF") << QByteArrayList{"a\r", "\nb"};
+        QTest::newRow("CR | empty | LF") << QByteArrayList{"a\r", "", "\nb"};
+        QTest::newRow("CR | empty | empty | LF") << QByteArrayList{"a\r", "", "", "\nb\r"};
+        QTest::newRow("CR | CR") << QByteArrayList{"a\r", "\r\nb"};
+        QTest::newRow("empty first") << QByteArrayList{"", "a\r\n", "b"};
+        QTest::newRow("NUL then break") << QByteArrayList{"a\r", QByteArray("\0\n", 2), "b"};
+    }
+    void normaliserGivesTheSameTextWhereverThePiecesAreCut() {
+        QFETCH(QByteArrayList, pieces);
+        tovrin::LineBreakNormaliser normaliser;
+        std::string joined;
+        for (const QByteArray& piece : pieces) {
+            std::string out(tovrin::LineBreakNormaliser::outputBound(piece.size()), '\0');
+            out.resize(
+                normaliser.normalise({piece.constData(), std::size_t(piece.size())}, out.data()));
+            joined += out;
+        }
+        const std::string expected = referenceLoad(bytes(pieces.join()));
+        QCOMPARE(joined, expected);
+        QCOMPARE(normaliser.lineBreaks(),
+                 std::size_t(std::count(expected.begin(), expected.end(), '\n')));
     }
 
     void lineAtReadsAtMost4096Characters() {

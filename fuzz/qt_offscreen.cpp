@@ -1,0 +1,20 @@
+#include "qt_offscreen.h"
+
+#include <QGuiApplication>
+#include <QtGlobal>
+
+namespace tovrin::fuzz {
+
+void startOffscreenApplication() {
+    if (QGuiApplication::instance() != nullptr) {
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tovrin-fuzz";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the fuzzer ends the process without unwinding.
+    new QGuiApplication(argc, argv);
+}
+
+}  // namespace tovrin::fuzz

@@ -1,0 +1,9 @@
+// The Qt application the picture readers need (image plugins, fonts), on the offscreen platform.
+#pragma once
+
+namespace tovrin::fuzz {
+
+// Made once, on the first call; it lives until the process ends.
+void startOffscreenApplication();
+
+}  // namespace tovrin::fuzz
