@@ -47,6 +47,17 @@ bool pollUntil(const std::function<bool()>& done) {
     return done();
 }
 
+bool isOneColour(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != picture.pixel(0, 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Desktop::Desktop() = default;
@@ -94,21 +105,28 @@ QList<ShownWindow> Desktop::shownWindows() {
         xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--name", ""}).value_or(QString());
     for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
         // A window may go between the search and these questions; it is then left out.
-        const auto geometry = xdotool({"getwindowgeometry", "--shell", id});
-        const auto name = xdotool({"getwindowname", id});
-        if (!geometry || !name) {
-            continue;
-        }
-        const auto rect = parseGeometry(*geometry);
-        QString text = *name;
-        if (text.endsWith(u'\n')) {
-            text.chop(1);
-        }
-        if (rect && !text.isEmpty()) {
-            shown.append({id, text, *rect});
+        if (auto window = describe(id)) {
+            shown.append(*window);
         }
     }
     return shown;
+}
+
+std::optional<ShownWindow> Desktop::describe(const QString& id) {
+    const auto geometry = xdotool({"getwindowgeometry", "--shell", id});
+    const auto name = xdotool({"getwindowname", id});
+    if (!geometry || !name) {
+        return std::nullopt;
+    }
+    const auto rect = parseGeometry(*geometry);
+    QString text = *name;
+    if (text.endsWith(u'\n')) {
+        text.chop(1);
+    }
+    if (!rect || text.isEmpty()) {
+        return std::nullopt;
+    }
+    return ShownWindow{id, text, *rect};
 }
 
 std::optional<ShownWindow> Desktop::waitForWindow(
@@ -162,7 +180,7 @@ bool Desktop::click(QPoint point) {
         .has_value();
 }
 
-QImage Desktop::capture(const QString& id) {
+QImage Desktop::captureOnce(const QString& id) {
     QProcess import;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display());
@@ -172,6 +190,20 @@ QImage Desktop::capture(const QString& id) {
         return {};
     }
     return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+QImage Desktop::capture(const QString& id, const std::function<bool(const QImage&)>& accept) {
+    // A window just mapped may not be painted yet: wait for two pictures alike, not of one
+    // colour, that the caller accepts.
+    QImage previous = captureOnce(id);
+    QImage current;
+    pollUntil([&] {
+        current = captureOnce(id);
+        const bool settled = !current.isNull() && current == previous && !isOneColour(current);
+        previous = current;
+        return settled && (!accept || accept(current));
+    });
+    return current;
 }
 
 void Desktop::askToClose(const QString& id) {

@@ -42,6 +42,8 @@ public:
 
     // The mapped top-level windows that have a name, popup menus included, bottom first.
     QList<ShownWindow> shownWindows();
+    // The name and place of a window, shown or not; nothing for a window without a name.
+    std::optional<ShownWindow> describe(const QString& id);
     // Polls until a shown window satisfies `accept`; nothing after the timeout.
     std::optional<ShownWindow> waitForWindow(const std::function<bool(const ShownWindow&)>& accept);
     // Polls until the window is no longer shown.
@@ -56,13 +58,15 @@ public:
     bool type(const QString& id, const QString& text);
     // A click of the left button at a point of the screen.
     bool click(QPoint point);
-    // What the window shows; a null image when it cannot be taken.
-    QImage capture(const QString& id);
+    // What the window shows once painted and, with `accept`, once it is accepted; the last
+    // picture taken after the timeout, a null image when none could be taken.
+    QImage capture(const QString& id, const std::function<bool(const QImage&)>& accept = {});
     // What the window asks to close: its frame's close button.
     void askToClose(const QString& id);
 
 private:
     bool waitForFocus(const QString& id);
+    QImage captureOnce(const QString& id);
     std::optional<QString> xdotool(const QStringList& arguments);
 
     test::PrivateXServer server_;

@@ -12,6 +12,7 @@
 
 #include "cp1251.h"
 #include "desktop.h"
+#include "map_watch.h"
 #include "program.h"
 #include "window_pictures.h"
 
@@ -89,19 +90,23 @@ private slots:
     }
 
     void splashGivesWayToEditorWindowAndClosingItEnds() {
+        tovrin::e2e::MapWatch maps(desktop_->display());
+        QVERIFY(maps.watching());
         QElapsedTimer sinceStart;
         sinceStart.start();
         QVERIFY(startEditor(folder_->path()));
-
-        const auto splash = desktop_->waitForWindow([](const ShownWindow&) { return true; });
-        QVERIFY2(splash.has_value(), "the editor showed nothing");
-        QCOMPARE(splash->geometry, kSplash);
-        QVERIFY(!isEditorWindow(*splash));
 
         const auto editor = desktop_->waitForWindow(isEditorWindow);
         QVERIFY2(editor.has_value(), "no editor window at its place");
         // The timer runs from the splash window's creation, after the program started.
         QVERIFY(sinceStart.elapsed() >= kTimerPeriodMs);
+        // The splash came first; on a busy machine it may have been shown only for an instant.
+        const QList<QString> mapped = maps.mapped();
+        QVERIFY(mapped.contains(editor->id));
+        QVERIFY2(mapped.first() != editor->id, "the editor window came before the splash");
+        const auto splash = desktop_->describe(mapped.first());
+        QVERIFY(splash.has_value());
+        QCOMPARE(splash->geometry, kSplash);
         // The same tick hides the splash, before it shows the editor window.
         const auto shown = desktop_->shownWindows();
         QCOMPARE(shown.size(), 1);

@@ -9,6 +9,7 @@
 
 #include "cp1251.h"
 #include "desktop.h"
+#include "map_watch.h"
 #include "program.h"
 #include "project_document.h"
 #include "window_pictures.h"
@@ -79,25 +80,28 @@ private slots:
         QVERIFY(!firstName.isEmpty() && firstName != secondName && firstName != kTitle);
         const bool music = tovrin::e2e::soundServerRunning();
 
+        tovrin::e2e::MapWatch maps(desktop_->display());
+        QVERIFY(maps.watching());
         QVERIFY(startReader());
         // The start message comes first, while the window is still hidden.
         const auto first = desktop_->waitForWindow([](const ShownWindow&) { return true; });
         QVERIFY2(first.has_value(), "the reader showed nothing");
         QCOMPARE(first->name, kTitle);
         QVERIFY(!isReaderWindow(*first));
+        QCOMPARE(maps.mapped(), QList<QString>{first->id});
         const QImage startMessage = desktop_->capture(first->id);
         QVERIFY(!tovrin::e2e::showsErrorIcon(startMessage));
         QVERIFY(tovrin::e2e::keepScreenshot(startMessage, "reader_start_message"));
-        for (const ShownWindow& window : desktop_->shownWindows()) {
-            QVERIFY2(window.name != firstName, "the window came before its start message");
-        }
         QVERIFY2(closeBoxWithEnter(*first), "Enter did not close the box");
 
+        QList<QString> boxes{first->id};
         if (!music) {
             // Without a sound server the music cannot open: its error box, and then the window.
             const auto musicError = waitForBox();
             QVERIFY2(musicError.has_value(), "no box for the music that cannot play");
-            QVERIFY(tovrin::e2e::showsErrorIcon(desktop_->capture(musicError->id)));
+            QVERIFY(tovrin::e2e::showsErrorIcon(
+                desktop_->capture(musicError->id, tovrin::e2e::showsErrorIcon)));
+            boxes.append(musicError->id);
             QVERIFY2(closeBoxWithEnter(*musicError), "Enter did not close the box");
         }
 
@@ -107,6 +111,7 @@ private slots:
         QVERIFY(isReaderWindow(*window));
         QVERIFY(window->geometry.height() > kClientHeight);
         QCOMPARE(desktop_->shownWindows().size(), 1);
+        QCOMPARE(maps.mapped(), boxes + QList<QString>{window->id});
         QVERIFY(tovrin::e2e::keepScreenshot(desktop_->capture(window->id), "reader_window"));
 
         // An answer: its box, then the same page.
@@ -139,12 +144,14 @@ private slots:
     }
 
     void missingFirstPageShowsOneErrorThenDesignedWindow() {
+        tovrin::e2e::MapWatch maps(desktop_->display());
+        QVERIFY(maps.watching());
         QVERIFY(startReader());
         const auto error = desktop_->waitForWindow([](const ShownWindow&) { return true; });
         QVERIFY2(error.has_value(), "the reader showed nothing");
         QCOMPARE(error->name, kTitle);
         QVERIFY(!isReaderWindow(*error));
-        const QImage errorBox = desktop_->capture(error->id);
+        const QImage errorBox = desktop_->capture(error->id, tovrin::e2e::showsErrorIcon);
         QVERIFY(tovrin::e2e::showsErrorIcon(errorBox));
         QVERIFY(tovrin::e2e::keepScreenshot(errorBox, "reader_missing_page_error"));
         QVERIFY2(closeBoxWithEnter(*error), "Enter did not close the box");
@@ -154,6 +161,7 @@ private slots:
         QVERIFY2(window.has_value(), "no reader window");
         QCOMPARE(window->name, kTitle);
         QCOMPARE(desktop_->shownWindows().size(), 1);
+        QCOMPARE(maps.mapped(), (QList<QString>{error->id, window->id}));
         QVERIFY(tovrin::e2e::keepScreenshot(desktop_->capture(window->id),
                                             "reader_window_without_pages"));
 
