@@ -152,17 +152,32 @@ void MusicDevice::haltSink() {
     if (mode_ == Mode::Playing || mode_ == Mode::Paused) {
         stoppedAtBytes_ = playedBytes();
         endCheck_.stop();
+        // Our own stop needs no notice.
+        const QSignalBlocker quiet(sink_.get());
         sink_->stop();
     }
 }
 
+bool MusicDevice::outputFailed() const {
+    return sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError;
+}
+
 void MusicDevice::checkForEnd() {
-    if (mode_ == Mode::Playing && playedBytes() >= source_->byteLength()) {
+    if (mode_ != Mode::Playing) {
+        return;
+    }
+    if (playedBytes() >= source_->byteLength()) {
         haltSink();
         stoppedAtBytes_ = source_->byteLength();
-        setMode(Mode::Stopped);
-        emit playbackEnded();
+    } else if (outputFailed()) {
+        // The output gave up (its sound server went away): playback ends where it stands, and
+        // the device no longer claims to play.
+        haltSink();
+    } else {
+        return;
     }
+    setMode(Mode::Stopped);
+    emit playbackEnded();
 }
 
 void MusicDevice::setMode(Mode mode) {

@@ -47,7 +47,8 @@ public:
 
 signals:
     void modeChanged();
-    // The played time reached the duration.
+    // Playback ended by itself: the played time reached the duration, or the audio output
+    // failed while playing.
     void playbackEnded();
 
 private:
@@ -57,6 +58,7 @@ private:
     void startSink();
     void haltSink();
     void checkForEnd();
+    bool outputFailed() const;
     void setMode(Mode mode);
 
     DecodedSound sound_;
