@@ -171,6 +171,10 @@ void sounds() {
         {"ms_adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 1},
         {"gsm610.wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1},
         {"extensible_pcm16.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 3},
+        // The decoder goes by the content, not the name: other containers reach it too.
+        {"aiff_pcm16.wav", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1},
+        {"flac.wav", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
+        {"vorbis.wav", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1},
     };
     for (const auto& sound : encoded) {
         put("sound_wav", sound.name, encodedTone(sound.format, sound.channels, 8000));

@@ -51,8 +51,11 @@ Layout checkLayout(Bytes bytes) {
     }
     const std::uint16_t kind = le16(bytes, at), headerWords = le16(bytes, at + 2),
                         version = le16(bytes, at + 4);
+    // libwmf sets aside room for the largest record the header claims, so a claim longer than
+    // the file itself is refused before it can ask for gigabytes.
+    const std::uint32_t largestRecordWords = le32(bytes, at + 12);
     if ((kind != 1 && kind != 2) || headerWords != kMetaHeader / 2 ||
-        (version != 0x100 && version != 0x300)) {
+        (version != 0x100 && version != 0x300) || largestRecordWords > (bytes.size() - at) / 2) {
         metafileNotValid();
     }
     at += kMetaHeader;

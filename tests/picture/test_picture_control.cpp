@@ -184,6 +184,8 @@ private slots:
               "Metafile is not valid");
         fails("wmf with a broken record size", "bad.wmf", withLe32(wmf, 22 + 18, 1),
               "Metafile is not valid");
+        fails("wmf whose largest record is longer than the file", "bad.wmf",
+              withLe32(wmf, 22 + 12, 0x7FFF0000), "Metafile is not valid");
         // The header's description must lie within the header record.
         const QByteArray described = withEmfDescription(emf, QByteArray("o\0b\0l\0\0\0", 8));
         loads("emf with a description", "named.emf", described, {60, 40});
