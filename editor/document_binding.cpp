@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "failure_boundary.h"
 #include "project_document.h"
@@ -15,8 +16,8 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-bool hasByte(QStringView character) {
-    return character == u'?' || fromQString(character.toString()) != "?";
+bool hasByte(QChar character) {
+    return character == u'?' || fromQString(QString(character)) != "?";
 }
 
 }  // namespace
@@ -24,7 +25,10 @@ bool hasByte(QStringView character) {
 DocumentBinding::DocumentBinding(ProjectDocument& document, QPlainTextEdit* view)
     : document_(document), view_(view) {
     document_.setChangeHandler([this] { showDocument(); });
-    connect(view_, &QPlainTextEdit::textChanged, this, failureBoundary([this] { takeTyping(); }));
+    connect(view_->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int /*removed*/, int added) {
+                failureBoundary([&] { takeEdit(position, added); })();
+            });
     showDocument();
 }
 
@@ -36,27 +40,62 @@ void DocumentBinding::showDocument() {
     if (syncing_) {
         return;
     }
-    QString shown = toQString(document_.Text());
-    if (shown == viewText()) {
-        return;
-    }
+    // The two were in step before the command, so a changed document differs from the view.
     const QScopedValueRollback guard(syncing_, true);
-    shown.replace(kLineBreak, QStringLiteral("\n"));
-    view_->setPlainText(shown);
+    view_->setPlainText(toQStringLines(document_.Text()));
 }
 
-void DocumentBinding::takeTyping() {
+int DocumentBinding::viewLength() const {
+    return view_->document()->characterCount() - 1;
+}
+
+void DocumentBinding::takeEdit(int position, int added) {
     if (syncing_) {
         return;
     }
     const QScopedValueRollback guard(syncing_, true);
-    QString text = viewText();
-    std::string bytes = fromQString(text);
-    if (toQString(bytes) != text) {
-        replaceUnencodable();
-        bytes = fromQString(viewText());
+    const QTextDocument* shown = view_->document();
+    // Qt may count the last paragraph's end in a change: it is no character of the text.
+    const int from = std::clamp(position, 0, viewLength());
+    // The unchanged text after the edit, by its distance from the end, which no fix moves.
+    const int tail = viewLength() - std::clamp(position + added, from, viewLength());
+
+    QString inserted = textBetween(from, viewLength() - tail);
+    std::string bytes = fromQString(inserted);
+    if (toQString(bytes) != inserted) {
+        makeEncodable(from, viewLength() - tail);
+        inserted = textBetween(from, viewLength() - tail);
+        bytes = fromQString(inserted);
     }
-    document_.SetText(bytes);
+
+    const int to = viewLength() - tail;
+    const int lastBlock = shown->blockCount() - 1;
+    const auto start = static_cast<std::size_t>(from + shown->findBlock(from).blockNumber());
+    const auto tailBytes =
+        static_cast<std::size_t>(tail + lastBlock - shown->findBlock(to).blockNumber());
+    const std::size_t size = document_.Text().size();
+    if (start + tailBytes > size) {
+        takeWholeText();
+        return;
+    }
+    document_.replaceRange(start, size - tailBytes - start, bytes);
+    if (document_.Text().size() != static_cast<std::size_t>(viewLength() + lastBlock)) {
+        takeWholeText();
+    }
+}
+
+void DocumentBinding::takeWholeText() {
+    makeEncodable(0, viewLength());
+    document_.SetText(fromQString(viewText()));
+}
+
+QString DocumentBinding::textBetween(int from, int to) const {
+    QTextCursor cursor(view_->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 QString DocumentBinding::viewText() const {
@@ -72,25 +111,27 @@ QString DocumentBinding::viewText() const {
     return text;
 }
 
-void DocumentBinding::replaceUnencodable() {
+void DocumentBinding::makeEncodable(int from, int to) {
     QTextDocument* shown = view_->document();
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
     // From the end, so that a replacement moves no position still to be looked at.
-    for (int position = shown->characterCount() - 1; position >= 0; --position) {
+    for (int position = to - 1; position >= from; --position) {
         const QChar character = shown->characterAt(position);
         int length = 1;
-        if (character.isLowSurrogate() && position > 0 &&
+        QString replacement = QStringLiteral("?");
+        if (character.isLowSurrogate() && position > from &&
             shown->characterAt(position - 1).isHighSurrogate()) {
             --position;
             length = 2;
-        } else if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator ||
-                   hasByte(QStringView(&character, 1))) {
+        } else if (character == QChar::LineSeparator) {
+            replacement = QStringLiteral("\n");
+        } else if (character == QChar::ParagraphSeparator || hasByte(character)) {
             continue;
         }
         cursor.setPosition(position);
         cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-        cursor.insertText(QStringLiteral("?"));
+        cursor.insertText(replacement);
     }
     cursor.endEditBlock();
 }

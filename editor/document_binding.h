@@ -12,9 +12,10 @@ class ProjectDocument;
 
 namespace tovrin::editor {
 
-// Typing in the view replaces the document's text with the view's paragraphs joined by CR LF,
-// as Windows-1251 bytes; a typed character without a byte becomes "?" in the view as well.
-// A change of the document by a command is shown in the view.
+// Each edit in the view replaces just the edited bytes of the document, as Windows-1251 with
+// CR LF between paragraphs; a typed character without a byte becomes "?" in the view as well,
+// and a line separator a paragraph break, so that every character of the view is one byte and
+// every paragraph break one CR LF. A change of the document by a command is shown in the view.
 class DocumentBinding : public QObject {
     Q_OBJECT
 
@@ -24,11 +25,20 @@ public:
 
 private:
     void showDocument();
-    void takeTyping();
+    // Qt's report of one edit: from `position`, `added` characters stand where others stood;
+    // the text before and after them is as it was.
+    void takeEdit(int position, int added);
+    // The whole view to the document: the way back should an edit not fit the document.
+    void takeWholeText();
     // The view's text with CR LF between paragraphs and for line separators.
     QString viewText() const;
-    // Puts "?" in place of every character of the view that has no Windows-1251 byte.
-    void replaceUnencodable();
+    // The characters from `from` to `to` with LF between paragraphs.
+    QString textBetween(int from, int to) const;
+    // Puts "?" for every character without a Windows-1251 byte and a paragraph break for every
+    // line separator from `from` to `to`, as one step of the view's undo history.
+    void makeEncodable(int from, int to);
+    // The characters of the view, the last paragraph's end not counted.
+    int viewLength() const;
 
     ProjectDocument& document_;
     QPlainTextEdit* view_;

@@ -45,9 +45,7 @@ void SourceView::showEvent(QShowEvent* event) {
 
 void SourceView::showDocument() {
     stale_ = false;
-    QString text = toQString(document_.Text());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setPlainText(text);
+    setPlainText(toQStringLines(document_.Text()));
 }
 
 }  // namespace tovrin::reader

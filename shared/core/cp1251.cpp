@@ -130,6 +130,12 @@ std::u16string toUtf16(std::string_view bytes) {
     return text;
 }
 
+std::size_t toUtf16(std::string_view bytes, char16_t* out) {
+    std::transform(bytes.begin(), bytes.end(), out,
+                   [](char byte) { return decodeByte(static_cast<unsigned char>(byte)); });
+    return bytes.size();
+}
+
 std::string fromUtf16(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(text.size());

@@ -1,6 +1,7 @@
 // The Windows-1251 code page: the programs' text bytes to Unicode and back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ inline constexpr char kReplacement = '?';
 
 // Decodes Windows-1251 bytes to UTF-16. The one undefined byte 0x98 maps to U+0098.
 std::u16string toUtf16(std::string_view bytes);
+// The same into `out`, which has room for bytes.size() characters; returns bytes.size().
+std::size_t toUtf16(std::string_view bytes, char16_t* out);
 
 // Encodes UTF-16 to Windows-1251; every character without a byte (a surrogate pair counts as
 // one character) becomes "?".

@@ -57,6 +57,10 @@ void ProjectDocument::SaveFile(std::string_view name) const {
 }
 
 std::string ProjectDocument::LineAt(std::size_t n) const {
+    // An empty text may have no storage at all, and memchr takes no null pointer.
+    if (text_.empty()) {
+        return {};
+    }
     const char* begin = text_.data();
     const char* const end = begin + text_.size();
     // Every LF of the text ends a CR LF pair, so line n starts after the n-th LF.
@@ -105,6 +109,31 @@ void ProjectDocument::SetText(std::string_view text) {
     const auto breaks =
         static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), '\n'));
     replace(Buffer(normalised.begin(), normalised.end()), breaks);
+}
+
+void ProjectDocument::replaceRange(std::size_t offset, std::size_t count, std::string_view text) {
+    offset = std::min(offset, text_.size());
+    count = std::min(count, text_.size() - offset);
+    const std::string normalised = normaliseLineBreaks(text);
+    const auto first = text_.begin() + static_cast<std::ptrdiff_t>(offset);
+    const auto last = first + static_cast<std::ptrdiff_t>(count);
+    if (std::equal(first, last, normalised.begin(), normalised.end())) {
+        return;
+    }
+    const auto removedBreaks = static_cast<std::size_t>(std::count(first, last, '\n'));
+    const auto addedBreaks =
+        static_cast<std::size_t>(std::count(normalised.begin(), normalised.end(), '\n'));
+    // Overwrites what it can in place, so that a same-length edit moves nothing after it.
+    const std::size_t common = std::min(count, normalised.size());
+    std::copy_n(normalised.begin(), common, first);
+    if (count > common) {
+        text_.erase(first + static_cast<std::ptrdiff_t>(common), last);
+    } else {
+        text_.insert(last, normalised.begin() + static_cast<std::ptrdiff_t>(common),
+                     normalised.end());
+    }
+    lineBreaks_ = lineBreaks_ - removedBreaks + addedBreaks;
+    changed();
 }
 
 void ProjectDocument::replace(Buffer&& text, std::size_t lineBreaks) {

@@ -36,6 +36,9 @@ public:
     std::string_view Text() const { return {text_.data(), text_.size()}; }
     // Replaces the whole text, as typing in a view does; line breaks are normalised.
     void SetText(std::string_view text);
+    // Replaces `count` bytes from `offset` with `text`, line breaks normalised: one edit in a
+    // view, which touches only the bytes after it. `offset` must not fall inside a CR LF pair.
+    void replaceRange(std::size_t offset, std::size_t count, std::string_view text);
 
     std::size_t capacity() const { return capacity_; }
     // Called after every change of the text, so that a view can show it.

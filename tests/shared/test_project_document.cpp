@@ -243,6 +243,47 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(std::string(document.Text())), after);
     }
 
+    void replaceRangeEditsInPlace_data() {
+        QTest::addColumn<std::string>("start");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::string>("expected");
+        QTest::newRow("append") << std::string("a\r\nb") << 4 << 0 << std::string("c\n")
+                                << std::string("a\r\nbc\r\n");
+        QTest::newRow("insert a break")
+            << std::string("ab\r\n") << 1 << 0 << std::string("\r") << std::string("a\r\nb\r\n");
+        QTest::newRow("remove a break")
+            << std::string("a\r\nb\r\n") << 1 << 2 << std::string() << std::string("ab\r\n");
+        QTest::newRow("same length")
+            << std::string("a\r\nb") << 0 << 3 << std::string("xyz") << std::string("xyzb");
+        QTest::newRow("longer") << std::string("abc") << 1 << 1 << std::string("\n\n")
+                                << std::string("a\r\n\r\nc");
+        QTest::newRow("beyond the end is clamped")
+            << std::string("ab") << 5 << 3 << std::string("c") << std::string("abc");
+    }
+
+    void replaceRangeEditsInPlace() {
+        QFETCH(std::string, start);
+        QFETCH(int, offset);
+        QFETCH(int, count);
+        QFETCH(std::string, text);
+        QFETCH(std::string, expected);
+        ProjectDocument document;
+        document.SetText(start);
+        int changes = 0;
+        document.setChangeHandler([&changes] { ++changes; });
+        document.replaceRange(offset, count, text);
+        QCOMPARE(std::string(document.Text()), expected);
+        QCOMPARE(changes, 1);
+        ProjectDocument whole;
+        whole.SetText(expected);
+        QCOMPARE(document.LineCount(), whole.LineCount());
+        // An edit that changes nothing is no change.
+        document.replaceRange(0, 1, expected.substr(0, 1));
+        QCOMPARE(changes, 1);
+    }
+
     void clearedTextSavesAnEmptyFile() {
         writeBytes("old.nvk", "old content");
         ProjectDocument document;

@@ -1,0 +1,241 @@
+// The editor with a 50 MiB project: LoadFile into ScriptEditor until the text is painted, beside
+// QPlainTextEdit::setPlainText of the same text already decoded; one keystroke at the end and
+// in the middle of that text, beside one in the template; and the memory the text takes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "project_document.h"
+#include "qt_text.h"
+#include "ratio_reporter.h"
+#include "tform2.h"
+#include "window_fonts.h"
+
+using tovrin::editor::TForm2;
+
+namespace {
+
+constexpr std::size_t kFileSize = std::size_t{50} << 20;
+const char* const kFileName = "/tmp/tovrin-bench-editor-50mib.nvk";
+
+// Lines of 20 to 100 letters and blanks, Cyrillic and Latin, with CR LF as the editor saves.
+void writeSampleFile() {
+    std::mt19937 random(5);
+    std::string text;
+    text.reserve(kFileSize + 128);
+    while (text.size() < kFileSize) {
+        const std::size_t length = 20 + random() % 80;
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned pick = random() % 16;
+            text += pick == 0   ? ' '
+                    : pick < 10 ? static_cast<char>(0xE0 + random() % 32)
+                                : static_cast<char>('a' + random() % 26);
+        }
+        text += "\r\n";
+    }
+    std::ofstream(kFileName, std::ios::binary).write(text.data(), static_cast<long>(text.size()));
+}
+
+QString decodedSample() {
+    tovrin::ProjectDocument document;
+    document.LoadFile(kFileName);
+    QString text = tovrin::toQString(document.Text());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+long residentKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::strtol(line.c_str() + std::string(field).size(), nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+// Lays out and paints what is on screen.
+void paint(QPlainTextEdit* view) {
+    view->viewport()->repaint();
+}
+
+TForm2& loadedWindow() {
+    static TForm2* window = [] {
+        auto* form = new TForm2;
+        form->show();
+        QCoreApplication::processEvents();
+        return form;
+    }();
+    return *window;
+}
+
+void LoadFileIntoScriptEditor(benchmark::State& state) {
+    TForm2& window = loadedWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.document().ClearText();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.document().LoadFile(kFileName);
+        paint(window.ScriptEditor);
+    }
+}
+
+void SetPlainTextDecoded(benchmark::State& state) {
+    const QString text = decodedSample();
+    QPlainTextEdit view;
+    view.setFont(tovrin::windowFont());
+    view.resize(673, 545);
+    view.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        view.setPlainText(text);
+        paint(&view);
+    }
+}
+
+void press(QWidget* widget, Qt::Key key, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &up);
+}
+
+// One letter typed and taken back, so that the text stays as it was.
+void typeAndErase(benchmark::State& state, TForm2& window, QTextCursor::MoveOperation where) {
+    QPlainTextEdit* view = window.ScriptEditor;
+    view->setFocus();
+    QTextCursor cursor = view->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    if (where == QTextCursor::Up) {
+        cursor.setPosition(cursor.position() / 2);
+    }
+    view->setTextCursor(cursor);
+    QCoreApplication::processEvents();
+    const std::size_t size = window.document().Text().size();
+    view->document()->setModified(false);
+    for (auto _ : state) {
+        press(view, Qt::Key_Y, QStringLiteral("ы"));
+        press(view, Qt::Key_Backspace, QString());
+        paint(view);
+    }
+    if (!view->document()->isModified() || window.document().Text().size() != size) {
+        state.SkipWithError("the keys did not reach the text, or were not taken back");
+    }
+}
+
+void KeystrokeAtEndOf50MiB(benchmark::State& state) {
+    TForm2& window = loadedWindow();
+    if (window.document().Text().size() < kFileSize) {
+        window.document().LoadFile(kFileName);
+    }
+    typeAndErase(state, window, QTextCursor::End);
+}
+
+void KeystrokeInMiddleOf50MiB(benchmark::State& state) {
+    typeAndErase(state, loadedWindow(), QTextCursor::Up);
+}
+
+void KeystrokeAtEndOfTemplate(benchmark::State& state) {
+    // Left for the end of the program, like the large one.
+    static TForm2* window = new TForm2;
+    window->show();
+    typeAndErase(state, *window, QTextCursor::End);
+}
+
+BENCHMARK(LoadFileIntoScriptEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(SetPlainTextDecoded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(KeystrokeAtEndOfTemplate)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(KeystrokeAtEndOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(KeystrokeInMiddleOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// In a child of its own, so that no earlier run leaves memory behind: the growth of resident
+// memory from the window with its template to the window showing the file, and the peak.
+void measureMemory() {
+    std::vector<double> growth;
+    std::vector<double> peak;
+    for (int round = 0; round < 3; ++round) {
+        int channel[2];
+        if (pipe(channel) != 0) {
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            tovrin::Application application("bench_editor_text");
+            TForm2 window;
+            window.show();
+            QCoreApplication::processEvents();
+            const long before = residentKiB("VmRSS:");
+            window.document().LoadFile(kFileName);
+            paint(window.ScriptEditor);
+            QCoreApplication::processEvents();
+            const long figures[] = {residentKiB("VmRSS:") - before, residentKiB("VmHWM:") - before};
+            const ssize_t written = write(channel[1], figures, sizeof figures);
+            _exit(written == sizeof figures ? 0 : 1);
+        }
+        close(channel[1]);
+        long figures[2] = {};
+        const ssize_t got = read(channel[0], figures, sizeof figures);
+        close(channel[0]);
+        waitpid(child, nullptr, 0);
+        if (got == sizeof figures) {
+            growth.push_back(figures[0] / 1024.0);
+            peak.push_back(figures[1] / 1024.0);
+        }
+    }
+    if (growth.empty()) {
+        return;
+    }
+    std::sort(growth.begin(), growth.end());
+    std::sort(peak.begin(), peak.end());
+    const double file = static_cast<double>(kFileSize) / (1 << 20);
+    std::printf("resident memory for a %.0f MiB project (medians): %.1f MiB, peak %.1f MiB\n", file,
+                growth[growth.size() / 2], peak[peak.size() / 2]);
+    std::printf("ratio editor memory / file size (medians): %.2f\n",
+                growth[growth.size() / 2] / file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    writeSampleFile();
+    measureMemory();
+    int result = 0;
+    {
+        tovrin::Application application("bench_editor_text");
+        result = tovrin::bench::runWithRatios(
+            argc, argv,
+            {{"LoadFileIntoScriptEditor", "SetPlainTextDecoded"},
+             {"KeystrokeAtEndOf50MiB", "KeystrokeAtEndOfTemplate"},
+             {"KeystrokeInMiddleOf50MiB", "KeystrokeAtEndOfTemplate"}});
+    }
+    std::remove(kFileName);
+    return result;
+}

@@ -1,0 +1,178 @@
+// The editor's text view and its project document kept in step edit by edit: typing at the
+// ends and in the middle, pastes over several lines, deletions across lines, undo and redo,
+// characters without a Windows-1251 byte, and commands that replace the text between edits.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <functional>
+
+#include "cp1251.h"
+#include "document_binding.h"
+#include "project_document.h"
+
+using tovrin::ProjectDocument;
+using tovrin::editor::DocumentBinding;
+
+using Edit = std::function<void(QPlainTextEdit*)>;
+Q_DECLARE_METATYPE(Edit)
+
+namespace {
+
+QByteArray bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray cp1251(const QString& text) {
+    return bytes(tovrin::cp1251::fromUtf8(text.toStdString()));
+}
+
+void moveTo(QPlainTextEdit* view, int position, int anchor = -1) {
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(anchor < 0 ? position : anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    view->setTextCursor(cursor);
+}
+
+void type(QPlainTextEdit* view, const QString& text) {
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, view, Qt::Key_A, QString(character), Qt::NoModifier);
+    }
+}
+
+Edit at(int position, Edit edit) {
+    return [position, edit](QPlainTextEdit* view) {
+        moveTo(view, position);
+        edit(view);
+    };
+}
+
+Edit keys(QString text) {
+    return [text](QPlainTextEdit* view) { type(view, text); };
+}
+
+Edit key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [key, modifiers](QPlainTextEdit* view) { QTest::keyClick(view, key, modifiers); };
+}
+
+Edit paste(QString text) {
+    return [text](QPlainTextEdit* view) { view->insertPlainText(text); };
+}
+
+Edit select(int from, int to, Edit edit) {
+    return [from, to, edit](QPlainTextEdit* view) {
+        moveTo(view, to, from);
+        edit(view);
+    };
+}
+
+Edit all(std::vector<Edit> edits) {
+    return [edits](QPlainTextEdit* view) {
+        for (const Edit& edit : edits) {
+            edit(view);
+        }
+    };
+}
+
+}  // namespace
+
+class TestDocumentBinding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editsKeepTheDocumentInStep_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("shown");
+
+        const QString three = QStringLiteral("Имя\nСтарт\nКонец\n");
+        const int end = static_cast<int>(three.size());
+        QTest::newRow("typed at the end") << three << at(end, keys("Ёж")) << three + "Ёж";
+        QTest::newRow("typed at the start") << three << at(0, keys("№1")) << "№1" + three;
+        QTest::newRow("typed in the middle")
+            << three << at(6, keys("ый")) << QStringLiteral("Имя\nСтыйарт\nКонец\n");
+        QTest::newRow("Enter in the middle")
+            << three << at(6, key(Qt::Key_Return)) << QStringLiteral("Имя\nСт\nарт\nКонец\n");
+        QTest::newRow("Shift+Enter is a line break too")
+            << three << at(6, key(Qt::Key_Return, Qt::ShiftModifier))
+            << QStringLiteral("Имя\nСт\nарт\nКонец\n");
+        QTest::newRow("Backspace joins two lines")
+            << three << at(4, key(Qt::Key_Backspace)) << QStringLiteral("ИмяСтарт\nКонец\n");
+        QTest::newRow("Delete at the very end does nothing")
+            << three << at(end, key(Qt::Key_Delete)) << three;
+        QTest::newRow("Backspace at the end takes the last break")
+            << three << at(end, key(Qt::Key_Backspace)) << QStringLiteral("Имя\nСтарт\nКонец");
+        QTest::newRow("multi-line paste in the middle")
+            << three << at(5, paste("1\r\n2\r3\n4"))
+            << QStringLiteral("Имя\nС1\n2\n3\n4тарт\nКонец\n");
+        QTest::newRow("paste over lines")
+            << three << select(2, 12, paste("x\ny")) << QStringLiteral("Имx\nyнец\n");
+        QTest::newRow("selection across lines deleted")
+            << three << select(1, end, key(Qt::Key_Delete)) << QStringLiteral("И");
+        QTest::newRow("whole text replaced by typing")
+            << three << select(0, end, keys("z")) << QStringLiteral("z");
+        QTest::newRow("characters without a byte become ?")
+            << three << at(4, all({keys("€中"), paste(QString::fromUtf8("😀\u2028a"))}))
+            << QStringLiteral("Имя\n€??\naСтарт\nКонец\n");
+        QTest::newRow("undo and redo")
+            << three
+            << all({at(6, keys("ab")), at(0, paste("x\ny\n")), key(Qt::Key_Z, Qt::ControlModifier),
+                    key(Qt::Key_Z, Qt::ControlModifier), key(Qt::Key_Y, Qt::ControlModifier)})
+            << QStringLiteral("Имя\nСтabарт\nКонец\n");
+        QTest::newRow("into an empty text")
+            << QString() << all({keys("a"), key(Qt::Key_Return), key(Qt::Key_Return), keys("b")})
+            << QStringLiteral("a\n\nb");
+    }
+
+    void editsKeepTheDocumentInStep() {
+        QFETCH(QString, start);
+        QFETCH(Edit, edit);
+        QFETCH(QString, shown);
+
+        ProjectDocument document;
+        QPlainTextEdit view;
+        DocumentBinding binding(document, &view);
+        document.SetText(cp1251(start).toStdString());
+        QCOMPARE(view.toPlainText(), start);
+
+        edit(&view);
+        QCOMPARE(view.toPlainText(), shown);
+        QByteArray expected = cp1251(shown);
+        expected.replace("\n", "\r\n");
+        QCOMPARE(bytes(document.Text()), expected);
+        // The slots and the count agree with the same text set whole.
+        ProjectDocument whole;
+        whole.SetText(expected.toStdString());
+        QCOMPARE(document.LineCount(), whole.LineCount());
+        for (std::size_t slot = 0; slot <= whole.LineCount(); ++slot) {
+            QCOMPARE(document.LineAt(slot), whole.LineAt(slot));
+        }
+    }
+
+    void commandsBetweenEditsAreShownAndEditedOn() {
+        ProjectDocument document;
+        QPlainTextEdit view;
+        DocumentBinding binding(document, &view);
+        document.AppendLine("One");
+        document.AppendLine("\xC4\xE2\xE0");  // "Два"
+        QCOMPARE(view.toPlainText(), QStringLiteral("One\nДва\n"));
+        moveTo(&view, 4);
+        type(&view, "2");
+        QCOMPARE(bytes(document.Text()), QByteArray("One\r\n2\xC4\xE2\xE0\r\n"));
+
+        // A command's whole new text, with the one byte that has no character, 0x98.
+        document.SetText("\x98\r\nB\r\n");
+        QCOMPARE(view.toPlainText(), QStringLiteral("\u0098\nB\n"));
+        moveTo(&view, 3);
+        type(&view, "!");
+        QCOMPARE(bytes(document.Text()), QByteArray("\x98\r\nB!\r\n"));
+
+        document.ClearText();
+        QCOMPARE(view.toPlainText(), QString());
+        type(&view, "x");
+        QCOMPARE(bytes(document.Text()), QByteArray("x"));
+    }
+};
+
+QTEST_MAIN(TestDocumentBinding)
+#include "test_document_binding.moc"
