@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds in Release (build-release) and prints one table of ratios, each the ratio of medians
+# against a baseline measured in the same run, beside its target. Not run by CI.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 >/dev/null
+bench="$build/benchmarks"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+"$bench/bench_startup" | tee "$out/startup"
+"$bench/bench_editor_text" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true |
+    tee "$out/editor"
+"$bench/bench_reader_page" --benchmark_report_aggregates_only=true | tee "$out/reader"
+"$bench/bench_load_file" --benchmark_report_aggregates_only=true | tee "$out/load"
+"$bench/bench_picture" --benchmark_report_aggregates_only=true | tee "$out/picture"
+(
+    source "$root/scripts/sound_server.sh"
+    start_sound_server
+    trap stop_sound_server EXIT
+    "$bench/bench_music_cpu"
+) | tee "$out/music" || echo "no sound server: the music figure is left out"
+
+# ratio FILE PATTERN: the figure of the first ratio line matching PATTERN.
+ratio() { grep -h "^ratio $2" "$out/$1" 2>/dev/null | head -1 | sed 's/.*: //'; }
+row() {
+    local value
+    value="$(ratio "$2" "$3")"
+    printf '%-52s %8s %10s\n' "$1" "${value:-n/a}" "$4"
+}
+echo
+printf '%-52s %8s %10s\n' "figure (ratio of medians)" "ratio" "target"
+row "nvreader start-up / empty window" startup "nvreader start" "<= 1.25"
+row "nvreader memory at first window / empty window" startup "nvreader memory" "<= 1.25"
+row "nveditor start-up / empty window" startup "nveditor start" "<= 1.25"
+row "nveditor memory at first window / empty window" startup "nveditor memory" "<= 1.25"
+row "50 MiB LoadFile into ScriptEditor / setPlainText" editor "LoadFileIntoScriptEditor" "<= 1.5"
+row "editor memory for 50 MiB / file size" editor "editor memory" "<= 4"
+row "keystroke at end of 50 MiB / in template" editor "KeystrokeAtEndOf50MiB" "small"
+row "keystroke in middle of 50 MiB / in template" editor "KeystrokeInMiddleOf50MiB" "small"
+row "page switch, sample page / its LoadFile" reader "PageSwitchSamplePage" "(box)"
+row "page switch, 50 MiB page / its LoadFile" reader "PageSwitchLargePage" "<= 2"
+row "LoadFile 64 MiB / plain read" load "LoadFileAndLineCount" "-"
+row "JPEG 6000x4000 shown in obl / full decode" picture "ShowInObl" "-"
+row "music player CPU / paplay" music "player" "-"
