@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@ namespace tovrin::test {
 namespace {
 
 std::string unavailable_ = "not entered";
+
+constexpr qint64 kLargestSmallDisk = 16 << 20;
 
 bool writeProcFile(const char* path, const std::string& text) {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
@@ -76,6 +80,10 @@ const std::string& privateMountsUnavailable() {
 }
 
 bool mountSmallDisk(const QString& path, qint64 bytes, std::string& error) {
+    if (bytes > kLargestSmallDisk) {
+        error = "a small disk is at most 16 MiB";
+        return false;
+    }
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     if (::mount("tovrin-test", QFile::encodeName(path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.c_str()) != 0) {
@@ -90,6 +98,12 @@ void unmount(const QString& path) {
 }
 
 qint64 fillDisk(const QString& folder) {
+    // Only ever one of our own small disks: never the machine's.
+    struct statfs disk {};
+    if (::statfs(QFile::encodeName(folder).constData(), &disk) != 0 || disk.f_type != TMPFS_MAGIC ||
+        qint64(disk.f_blocks) * disk.f_bsize > kLargestSmallDisk) {
+        return -1;
+    }
     const QByteArray name = QFile::encodeName(QDir(folder).filePath("filler"));
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -16,11 +16,13 @@ std::optional<std::string> enterPrivateMounts();
 // Why the last enterPrivateMounts() failed; empty when it worked.
 const std::string& privateMountsUnavailable();
 
-// Mounts a tmpfs of `bytes` over the folder `path`; false with the reason in `error`.
+// Mounts a tmpfs of `bytes` (at most 16 MiB) over the folder `path`; false with the reason in
+// `error`.
 bool mountSmallDisk(const QString& path, qint64 bytes, std::string& error);
 void unmount(const QString& path);
 
-// Writes a filler file into `folder` until its file system has no room left; its size.
+// Writes a filler file into `folder` until its file system has no room left and returns its
+// size; -1, writing nothing, unless the folder is on a small tmpfs of mountSmallDisk.
 qint64 fillDisk(const QString& folder);
 
 }  // namespace tovrin::test

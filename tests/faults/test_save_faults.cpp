@@ -90,7 +90,30 @@ std::string failureOf(const std::function<void()>& step) {
     return "no failure";
 }
 
+// Root outside a namespace writes through permission bits.
+bool permissionBitsBind() {
+    if (!QDir().mkdir("probe") || ::chmod("probe", 0555) != 0) {
+        return false;
+    }
+    const bool writable = QFile("probe/file").open(QIODevice::WriteOnly);
+    QFile::remove("probe/file");
+    ::chmod("probe", 0755);
+    QDir().rmdir("probe");
+    return !writable;
+}
+
 }  // namespace
+
+// Skips the running test where the suite has no small disks of its own.
+#define SKIP_WITHOUT_SMALL_DISKS()                                                               \
+    if (!tovrin::test::privateMountsUnavailable().empty()) {                                     \
+        QSKIP(("no small disk can be mounted here: " + tovrin::test::privateMountsUnavailable()) \
+                  .c_str());                                                                     \
+    }
+#define SKIP_UNLESS_PERMISSION_BITS_BIND()                                                \
+    if (!permissionBitsBind()) {                                                          \
+        QSKIP("permission bits do not bind this user, and no namespace could drop that"); \
+    }
 
 class TestSaveFaults : public QObject {
     Q_OBJECT
@@ -131,7 +154,7 @@ private slots:
 
     // The namespace works on this kind of machine; CI is one, so the full-disk cases run there.
     void theSmallDisksAreReal() {
-        requireMounts();
+        SKIP_WITHOUT_SMALL_DISKS();
         QCOMPARE(QStorageInfo(dir_->path()).fileSystemType(), QByteArray("tmpfs"));
         QVERIFY(QStorageInfo(dir_->path()).bytesTotal() <= kDiskBytes);
     }
@@ -151,7 +174,7 @@ private slots:
         QFETCH(QString, fullDisk);
         QFETCH(bool, confirmed);
         QFETCH(QStringList, rewritten);
-        requireMounts();
+        SKIP_WITHOUT_SMALL_DISKS();
         if (fullDisk != ".") {
             std::string error;
             QVERIFY2(tovrin::test::mountSmallDisk(fullDisk, kDiskBytes, error), error.c_str());
@@ -191,7 +214,7 @@ private slots:
     }
     void documentSaveOnAFullDisk() {
         QFETCH(bool, existing);
-        requireMounts();
+        SKIP_WITHOUT_SMALL_DISKS();
         if (existing) {
             write("page.nvk", "old page");
         }
@@ -267,7 +290,7 @@ private slots:
     }
     void readOnlyFolder() {
         QFETCH(bool, existing);
-        requirePermissionBits();
+        SKIP_UNLESS_PERMISSION_BITS_BIND();
         QVERIFY(QDir().mkpath("shelf/compiled"));
         if (existing) {
             write("shelf/quiz.nvk", "the old quiz");
@@ -292,8 +315,8 @@ private slots:
 
     // Rewriting in place on a full disk: the new text does not fit, and the old file stays whole.
     void readOnlyFolderOnAFullDisk() {
-        requireMounts();
-        requirePermissionBits();
+        SKIP_WITHOUT_SMALL_DISKS();
+        SKIP_UNLESS_PERMISSION_BITS_BIND();
         QVERIFY(QDir().mkdir("shelf"));
         write("shelf/quiz.nvk", "old");
         // More than the page of disk that the old text holds.
@@ -311,25 +334,6 @@ private slots:
     }
 
 private:
-    void requireMounts() {
-        const std::string& reason = tovrin::test::privateMountsUnavailable();
-        if (!reason.empty()) {
-            QSKIP(("no small disk can be mounted here: " + reason).c_str());
-        }
-    }
-    // Root outside a namespace writes through permission bits.
-    void requirePermissionBits() {
-        QVERIFY(QDir().mkdir("probe"));
-        QCOMPARE(::chmod("probe", 0555), 0);
-        const bool writable = QFile("probe/file").open(QIODevice::WriteOnly);
-        QFile::remove("probe/file");
-        ::chmod("probe", 0755);
-        QVERIFY(QDir().rmdir("probe"));
-        if (writable) {
-            QSKIP("permission bits do not bind this user, and no namespace could drop that");
-        }
-    }
-
     // Runs Open project, choosing `name`.
     void openProject(const QString& name) {
         ModalBoxAnswerer answerer;
