@@ -284,16 +284,19 @@ private slots:
     // is written; an existing writable file is rewritten where it stands, and the command then
     // stops at "source", which cannot be made there.
     void readOnlyFolder_data() {
-        QTest::addColumn<bool>("existing");
-        QTest::newRow("new file") << false;
-        QTest::newRow("existing writable file") << true;
+        QTest::addColumn<QByteArray>("old");  // null: no such file
+        QTest::newRow("new file") << QByteArray();
+        QTest::newRow("existing file, shorter than the text") << QByteArray("the old quiz");
+        // Rewritten where it stands, it must lose its tail.
+        QTest::newRow("existing file, longer than the text") << QByteArray(1000, 'o');
     }
     void readOnlyFolder() {
-        QFETCH(bool, existing);
+        QFETCH(QByteArray, old);
+        const bool existing = !old.isNull();
         SKIP_UNLESS_PERMISSION_BITS_BIND();
         QVERIFY(QDir().mkpath("shelf/compiled"));
         if (existing) {
-            write("shelf/quiz.nvk", "the old quiz");
+            write("shelf/quiz.nvk", old);
         }
         QCOMPARE(::chmod("shelf", 0555), 0);
         const QMap<QString, QByteArray> before = tree(".");
