@@ -520,7 +520,11 @@ private slots:
     }
 
     void splashGivesWayToTheEditor() {
-        // Started after the windows were made, so it undercounts the time since then.
+        // The splash timer runs from the splash window's creation, so the switch comes no sooner
+        // than what is left of its period now, less the 5% by which a coarse timer may fire early.
+        auto* timer = Form1->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer != nullptr);
+        const int earliestSwitch = timer->remainingTime() - timer->interval() / 20;
         QElapsedTimer sinceCreation;
         sinceCreation.start();
 
@@ -549,7 +553,8 @@ private slots:
         app_->RunEventLoop();
 
         QVERIFY(splashFirst);
-        QVERIFY2(switchedAfter >= 900, qPrintable(QString::number(switchedAfter)));
+        QVERIFY2(switchedAfter >= earliestSwitch,
+                 qPrintable(QStringLiteral("%1 < %2").arg(switchedAfter).arg(earliestSwitch)));
         QVERIFY(splashHiddenAtSwitch);
         QVERIFY(stayedMinimised);
         QVERIFY(splashStayedHidden);

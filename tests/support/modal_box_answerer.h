@@ -30,6 +30,10 @@ public:
         inspector_ = std::move(inspector);
     }
     void setKey(Qt::Key key) { key_ = key; }
+    // Forgets the boxes seen so far, so that a long run keeps no growing record.
+    void clearBoxes() { boxes_.clear(); }
+    // How often it looks for a box; 10 ms unless set.
+    void setPollInterval(int milliseconds) { timer_.setInterval(milliseconds); }
 
 private:
     void poll();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the kit and its suites with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs every suite there; any sanitizer report fails the suite that made it.
+# Called by test.sh, whose sound server the music suites use; started here when run alone.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-asan"
+started=$SECONDS
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIN_SANITIZE=ON \
+    -DTOVRIN_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+echo "Sanitizer build: $((SECONDS - started)) s"
+
+if ! pactl list short sinks 2>/dev/null | grep -q tovrin_test; then
+    source "$root/scripts/sound_server.sh"
+    start_sound_server
+    trap stop_sound_server EXIT
+fi
+
+# Every report ends the program with a failure; leaks are looked for at every exit.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:print_summary=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan_suppressions.txt:print_suppressions=0"
+
+# Tests labelled no_sanitize cannot run here for reasons outside the kit's code; each label
+# says why where it is set.
+tests_started=$SECONDS
+cd "$build"
+ctest --output-on-failure --timeout 900 --label-exclude no_sanitize
+echo "Sanitizer suites: $((SECONDS - tests_started)) s"

@@ -1,0 +1,33 @@
+// Memory figures for the soak runs: resident size and the allocator's live bytes.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tovrin::test {
+
+struct MemoryFigures {
+    std::int64_t residentBytes = 0;  // VmRSS of this process
+    std::int64_t liveHeapBytes = 0;  // bytes the allocator has handed out and not had back
+};
+
+// Runs pending deferred deletions and hands freed pages back, then reads both figures.
+MemoryFigures measureMemory();
+
+// Growth that a leak-free run stays under; see soak_memory.cpp.
+constexpr std::int64_t kAllowedGrowthBytes = 4 * 1024 * 1024;
+
+// Under AddressSanitizer freed blocks wait in its quarantine (up to 256 MiB) and count as
+// resident, so there only the live heap says whether memory stays flat.
+bool residentSizeIsMeaningful();
+
+QString describe(const MemoryFigures& before, const MemoryFigures& after);
+
+// Fails the running test when memory grew past the bound between the two figures: resident
+// size where it means something, and the live heap always.
+void checkMemoryFlat(const MemoryFigures& before, const MemoryFigures& after);
+
+// A count from the environment (for the CI defaults), or `fullCount` when unset.
+int soakCount(const char* variable, int fullCount);
+
+}  // namespace tovrin::test
