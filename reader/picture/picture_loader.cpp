@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <QList>
 #include <algorithm>
 #include <string>
 
@@ -18,6 +19,20 @@ namespace {
 // Qt refuses images over 256 MiB by default; the side limit already bounds what we accept, and a
 // 16384 × 16384 bitmap at 32 bits takes 1 GiB.
 constexpr int kImageAllocationMiB = 1025;
+
+// Qt keeps a palette as short as the file gives it, while a pixel may still index past its end,
+// and converting such an image reads past the table. Indexes past the file's palette are black.
+QImage withFullColourTable(QImage image) {
+    const int needed = image.format() == QImage::Format_Indexed8 ? 256 : image.depth() == 1 ? 2 : 0;
+    if (image.colorCount() < needed) {
+        QList<QRgb> table = image.colorTable();
+        while (table.size() < needed) {
+            table.append(qRgb(0, 0, 0));
+        }
+        image.setColorTable(table);
+    }
+    return image;
+}
 
 // One image of the file through Qt's reader for the format.
 QImage readImage(const PictureBytes& file, const char* format, int index,
@@ -36,7 +51,7 @@ QImage readImage(const PictureBytes& file, const char* format, int index,
     if (image.isNull()) {
         throw EInvalidGraphic(std::string(notValid));
     }
-    return image;
+    return withFullColourTable(std::move(image));
 }
 
 }  // namespace

@@ -102,6 +102,23 @@ QByteArray pngIconFile(QSize size, QColor colour) {
     return file + png;
 }
 
+QByteArray indexedBitmapRow(const QList<QRgb>& palette, const QByteArray& indices) {
+    constexpr quint32 kHeaders = 14 + 40;
+    QByteArray row = indices;
+    row.append((4 - row.size() % 4) % 4, '\0');
+    const auto pixelsAt = quint32(kHeaders + 4 * palette.size());
+    QByteArray file("BM");
+    appendLe32s(file, {qint32(pixelsAt + row.size()), 0, qint32(pixelsAt)});
+    appendLe32s(file, {40, qint32(indices.size()), 1});
+    appendLe16(file, 1);  // planes
+    appendLe16(file, 8);  // bits
+    appendLe32s(file, {0, qint32(row.size()), 2835, 2835, qint32(palette.size()), 0});
+    for (const QRgb colour : palette) {
+        appendLe32(file, colour & 0xFFFFFF);  // blue, green, red, 0
+    }
+    return file + row;
+}
+
 QByteArray enhancedMetafile(QSize size, QColor colour) {
     QByteArray records;
     // EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT, the stock NULL_PEN, EMR_RECTANGLE, EMR_EOF.

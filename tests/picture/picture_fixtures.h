@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QSize>
 
 namespace tovrin::test {
@@ -15,6 +16,9 @@ QByteArray jpegFile(QSize size, QColor colour);
 QByteArray pngFile(QSize size, QColor colour);
 // An icon file whose one image is a PNG, as newer icons are.
 QByteArray pngIconFile(QSize size, QColor colour);
+
+// An uncompressed 8-bit bitmap one row high: its palette and the palette index of each pixel.
+QByteArray indexedBitmapRow(const QList<QRgb>& palette, const QByteArray& indices);
 
 // Written by hand, a few records: a rectangle of the colour filling the picture.
 QByteArray enhancedMetafile(QSize size, QColor colour);

@@ -324,6 +324,21 @@ private slots:
         }
     }
 
+    void bitmapIndexPastItsPaletteShowsBlack() {
+        QTemporaryDir dir;
+        const QColor red(200, 0, 0), green(0, 200, 0);
+        writeBytes(dir.path() + "/short.bmp",
+                   indexedBitmapRow({red.rgb(), green.rgb()}, QByteArray("\x00\x01\x07\xC8", 4)));
+        PictureControl control;
+        control.LoadPicture(nameIn(dir, "short.bmp"));
+        QCOMPARE(control.drawnSize(), QSize(4, 1));
+        const QImage image = shown(control);
+        QCOMPARE(image.pixelColor(0, 0), red);
+        QCOMPARE(image.pixelColor(1, 0), green);
+        QCOMPARE(image.pixelColor(2, 0), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(3, 0), QColor(Qt::black));
+    }
+
     void jpegCutInItsDataShowsWhatItHoldsWithoutABox() {
         QTemporaryDir dir;
         const QByteArray jpeg = jpegFile({200, 160}, kPictureColour);
