@@ -70,7 +70,7 @@ void MediaPlayer::click(PlayerButton button) {
             break;
         case PlayerButton::Pause:
             device_.pause();
-            states_.pauseClicked(device_.mode() == MusicDevice::Mode::Paused);
+            states_.pauseClicked(device_.mode() == MusicDevice::Mode::Playing);
             break;
         case PlayerButton::Stop:
             device_.stop();

@@ -27,11 +27,12 @@ public:
         usable_[index(PlayerButton::Pause)] = true;
         usable_[index(PlayerButton::Stop)] = true;
     }
-    void pauseClicked(bool nowPaused) {
-        if (nowPaused) {
-            usable_[index(PlayerButton::Play)] = true;
-        } else {
+    // Pause resumes a paused device; on a stopped one it changes nothing but Play.
+    void pauseClicked(bool nowPlaying) {
+        if (nowPlaying) {
             playClicked();
+        } else {
+            usable_[index(PlayerButton::Play)] = true;
         }
     }
     // After Stop, a seek, or the end of playback.

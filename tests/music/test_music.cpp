@@ -201,6 +201,12 @@ private slots:
 
         tovrin::test::writeToneWave("music.wav", 3000);
         player_->Open();
+        // Space on the grey Pause of a stopped device: nothing plays, and the strip says so.
+        QTest::keyClick(player_.get(), Qt::Key_Left);
+        QCOMPARE(player_->focusedButton(), PlayerButton::Pause);
+        QTest::keyClick(player_.get(), Qt::Key_Space);
+        QCOMPARE(player_->device().mode(), MusicDevice::Mode::Stopped);
+        QCOMPARE(usableButtons(*player_), QString("Play Next Prev"));
         QTest::keyClick(player_.get(), Qt::Key_Left);
         QTest::keyClick(player_.get(), Qt::Key_Left);
         QTest::keyClick(player_.get(), Qt::Key_Left);

@@ -21,7 +21,7 @@ void append16(QByteArray& out, quint16 value) {
 }  // namespace
 
 QByteArray toneWave(int milliseconds, int sampleRate, int channels) {
-    const int frames = sampleRate * milliseconds / 1000;
+    const int frames = int(qint64(sampleRate) * milliseconds / 1000);
     const quint32 dataBytes = quint32(frames * channels * 2);
     QByteArray wave;
     wave.append("RIFF");
