@@ -2,8 +2,11 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "failure_texts.h"
 #include "failures.h"
@@ -43,8 +46,13 @@ DecodedSound decodeSound(std::string_view name) {
     DecodedSound sound;
     sound.sampleRate = info.samplerate;
     sound.channels = info.channels;
-    if (info.frames > 0) {
-        sound.samples.reserve(static_cast<std::size_t>(info.frames) * info.channels);
+    // The header's frame count sizes the buffer only as far as the file's bytes could hold
+    // samples: a compressed file may claim far more frames than it has, and ask for gigabytes.
+    std::error_code unknownSize;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, unknownSize);
+    if (info.frames > 0 && !unknownSize) {
+        sound.samples.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(
+            static_cast<std::uintmax_t>(info.frames) * info.channels, fileBytes / 2)));
     }
     // Read until the data ends rather than trusting the header's frame count.
     std::vector<std::int16_t> piece(static_cast<std::size_t>(kFramesPerRead) * info.channels);

@@ -1,12 +1,16 @@
 // The music device and the player strip against the real sound server.
+#include <sndfile.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "application.h"
+#include "decoded_sound.h"
 #include "failures.h"
 #include "file_fixture.h"
 #include "media_player.h"
@@ -92,6 +96,29 @@ private slots:
         QCOMPARE(QString::fromStdString(openFailure(*player_)), message);
         QVERIFY(!player_->device().isOpen());
         QCOMPARE(usableButtons(*player_), QString());
+    }
+
+    // A compressed file may claim far more frames than it holds; its real ones are decoded.
+    void decodingFollowsTheDataNotTheHeadersLength() {
+        SF_INFO info{};
+        info.samplerate = 8000;
+        info.channels = 2;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open("music.wav", SFM_WRITE, &info);
+        QVERIFY(file != nullptr);
+        const std::vector<short> samples(2 * 800, 1000);
+        QCOMPARE(sf_writef_short(file, samples.data(), 800), sf_count_t(800));
+        sf_close(file);
+        // STREAMINFO's 36-bit total of frames, set to its largest.
+        QByteArray flac = tovrin::test::readBytes("music.wav");
+        QVERIFY(flac.startsWith("fLaC"));
+        flac[8 + 13] = char(flac[8 + 13] | 0x0F);
+        flac.replace(8 + 14, 4, QByteArray(4, '\xFF'));
+        tovrin::test::writeBytes("music.wav", flac);
+
+        const tovrin::DecodedSound sound = tovrin::decodeSound("music.wav");
+        QCOMPARE(sound.channels, 2);
+        QCOMPARE(sound.frames(), std::int64_t(800));
     }
 
     void openThenPlayFromThePageFlowChangesNoButton() {
