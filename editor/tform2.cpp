@@ -102,7 +102,7 @@ void TForm2::buildControls() {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, -8, 865, 577);
     Image1->setScaledContents(true);
-    Image1->setPixmap(assets::editorBackground());
+    // Its picture is decoded when the window is first shown: the splash comes up sooner.
 
     ScriptEditor = new QPlainTextEdit(controls);
     ScriptEditor->setObjectName(QStringLiteral("ScriptEditor"));
@@ -173,6 +173,9 @@ void TForm2::FormClose(TCloseAction& /*action*/) {
 }
 
 void TForm2::showEvent(QShowEvent* event) {
+    if (Image1->pixmap().isNull()) {
+        Image1->setPixmap(assets::editorBackground());
+    }
     Form::showEvent(event);
     fitFrame();
 }

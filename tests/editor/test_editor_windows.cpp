@@ -155,7 +155,10 @@ private slots:
         // The gutter overlaps the text view by one pixel and lies above it.
         QWidget* atOverlap = form->controls->childAt(176, 300);
         QVERIFY(atOverlap == form->tabs || form->tabs->isAncestorOf(atOverlap));
-        // The background picture is stretched over the whole control.
+        // The background picture waits for the window's first showing, and is then stretched
+        // over the whole control.
+        QVERIFY(form->Image1->pixmap().isNull());
+        form->show();
         QCOMPARE(form->Image1->pixmap().size(), QSize(1024, 768));
         QVERIFY(form->Image1->hasScaledContents());
         QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(16, 16));
