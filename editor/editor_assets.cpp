@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "built_in_image.h"
+
 // The resources live in a static library, so they are registered by hand.
 static void registerEditorResources() {
     static const bool registered = [] {
@@ -14,23 +16,24 @@ static void registerEditorResources() {
 namespace tovrin::editor::assets {
 namespace {
 
-QPixmap picture(const char* name) {
+QPixmap picture(const char* name, const char* format) {
     registerEditorResources();
-    return QPixmap(QStringLiteral(":/editor/") + QLatin1String(name));
+    return QPixmap::fromImage(
+        readBuiltInImage(QStringLiteral(":/editor/") + QLatin1String(name), format));
 }
 
 }  // namespace
 
 QPixmap splashLogo() {
-    return picture("splash_logo.jpg");
+    return picture("splash_logo.jpg", "jpeg");
 }
 
 QPixmap editorBackground() {
-    return picture("editor_background.jpg");
+    return picture("editor_background.jpg", "jpeg");
 }
 
 QIcon windowIcon() {
-    return QIcon(picture("icon.png"));
+    return QIcon(picture("icon.png", "png"));
 }
 
 }  // namespace tovrin::editor::assets

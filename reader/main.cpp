@@ -1,13 +1,16 @@
 // nvreader: plays a quiz project as up to seven pages in one window.
 #include <QIcon>
+#include <QPixmap>
 
 #include "application.h"
+#include "built_in_image.h"
 #include "tform1.h"
 
 int main() {
     tovrin::Application application("nvreader");
     application.setTitle("Tovrin Engine Reader");
-    application.setWindowIcon(QIcon(QStringLiteral(":/tovrin/reader/icon.png")));
+    application.setWindowIcon(QIcon(QPixmap::fromImage(
+        tovrin::readBuiltInImage(QStringLiteral(":/tovrin/reader/icon.png"), "png"))));
     // Lets a Wayland desktop match the window to its desktop entry and icon.
     application.setDesktopFileName(QStringLiteral("org.tovrin.Engine.Reader"));
     application.AddWindow(tovrin::reader::Form1);
