@@ -1,6 +1,7 @@
 // The editor with a 50 MiB project: LoadFile into ScriptEditor until the text is painted, beside
 // QPlainTextEdit::setPlainText of the same text already decoded; one keystroke at the end and
-// in the middle of that text, beside one in the template; and the memory the text takes.
+// in the middle of that text, beside one in the template and one at the end of a 256 KiB text of
+// the same kind; and the memory the text takes.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,13 +33,16 @@ namespace {
 
 constexpr std::size_t kFileSize = std::size_t{50} << 20;
 const char* const kFileName = "/tmp/tovrin-bench-editor-50mib.nvk";
+// The same kind of text, small: a keystroke's cost that grows with the text shows against it.
+constexpr std::size_t kSmallFileSize = std::size_t{256} << 10;
+const char* const kSmallFileName = "/tmp/tovrin-bench-editor-256kib.nvk";
 
 // Lines of 20 to 100 letters and blanks, Cyrillic and Latin, with CR LF as the editor saves.
-void writeSampleFile() {
+void writeSampleFile(const char* name, std::size_t size) {
     std::mt19937 random(5);
     std::string text;
-    text.reserve(kFileSize + 128);
-    while (text.size() < kFileSize) {
+    text.reserve(size + 128);
+    while (text.size() < size) {
         const std::size_t length = 20 + random() % 80;
         for (std::size_t i = 0; i < length; ++i) {
             const unsigned pick = random() % 16;
@@ -48,7 +52,7 @@ void writeSampleFile() {
         }
         text += "\r\n";
     }
-    std::ofstream(kFileName, std::ios::binary).write(text.data(), static_cast<long>(text.size()));
+    std::ofstream(name, std::ios::binary).write(text.data(), static_cast<long>(text.size()));
 }
 
 QString decodedSample() {
@@ -159,6 +163,16 @@ void KeystrokeInMiddleOf50MiB(benchmark::State& state) {
     typeAndErase(state, loadedWindow(), QTextCursor::Up);
 }
 
+void KeystrokeAtEndOfSmallText(benchmark::State& state) {
+    static TForm2* window = [] {
+        auto* form = new TForm2;
+        form->show();
+        form->document().LoadFile(kSmallFileName);
+        return form;
+    }();
+    typeAndErase(state, *window, QTextCursor::End);
+}
+
 void KeystrokeAtEndOfTemplate(benchmark::State& state) {
     // Left for the end of the program, like the large one.
     static TForm2* window = new TForm2;
@@ -169,6 +183,7 @@ void KeystrokeAtEndOfTemplate(benchmark::State& state) {
 BENCHMARK(LoadFileIntoScriptEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(SetPlainTextDecoded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(KeystrokeAtEndOfTemplate)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(KeystrokeAtEndOfSmallText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(KeystrokeAtEndOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(KeystrokeInMiddleOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -225,7 +240,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    writeSampleFile();
+    writeSampleFile(kFileName, kFileSize);
+    writeSampleFile(kSmallFileName, kSmallFileSize);
     measureMemory();
     int result = 0;
     {
@@ -234,8 +250,10 @@ int main(int argc, char** argv) {
             argc, argv,
             {{"LoadFileIntoScriptEditor", "SetPlainTextDecoded"},
              {"KeystrokeAtEndOf50MiB", "KeystrokeAtEndOfTemplate"},
+             {"KeystrokeAtEndOf50MiB", "KeystrokeAtEndOfSmallText"},
              {"KeystrokeInMiddleOf50MiB", "KeystrokeAtEndOfTemplate"}});
     }
     std::remove(kFileName);
+    std::remove(kSmallFileName);
     return result;
 }
