@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "application.h"
@@ -131,11 +132,15 @@ private slots:
         }
         const tovrin::test::MemoryFigures after = tovrin::test::measureMemory();
 
-        qInfo().noquote() << QStringLiteral("%1 cycles (%1 opens, %1 saves), warm-up %2, %3 s: %4")
-                                 .arg(cycles)
-                                 .arg(warmUp)
-                                 .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
-                                 .arg(tovrin::test::describe(before, after));
+        // Printed directly: QtTest stops passing messages on after its warning limit.
+        std::printf(
+            "%s\n",
+            qPrintable(QStringLiteral("%1 cycles (%1 opens, %1 saves), warm-up %2, %3 s: %4")
+                           .arg(cycles)
+                           .arg(warmUp)
+                           .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
+                           .arg(tovrin::test::describe(before, after))));
+        std::fflush(stdout);
         tovrin::test::checkMemoryFlat(before, after);
 
         app.reset();

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPixmapCache>
 #include <QTest>
 #include <QtGlobal>
 
@@ -54,6 +55,9 @@ QString mebibytes(std::int64_t bytes) {
 
 MemoryFigures measureMemory() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The style keeps drawn pixmaps keyed by size, state and palette, up to Qt's 10 MiB cache
+    // limit, and every theme change is a new palette: a bounded cache, not growth of ours.
+    QPixmapCache::clear();
     malloc_trim(0);
     return {residentBytes(), liveHeapBytes()};
 }

@@ -11,7 +11,8 @@ struct MemoryFigures {
     std::int64_t liveHeapBytes = 0;  // bytes the allocator has handed out and not had back
 };
 
-// Runs pending deferred deletions and hands freed pages back, then reads both figures.
+// Runs pending deferred deletions, empties the pixmap cache and hands freed pages back, then
+// reads both figures.
 MemoryFigures measureMemory();
 
 // Growth that a leak-free run stays under; see soak_memory.cpp.

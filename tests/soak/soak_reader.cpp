@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "application.h"
@@ -131,14 +132,16 @@ private slots:
         QCOMPARE(sourceView->toPlainText().section(u'\n', 1, 1), slotText((rounds - 1) % 6 + 2, 1));
         QCOMPARE(Form1->windowTitle(), slotText((rounds - 1) % 6 + 2, 1));
 
-        qInfo().noquote() << QStringLiteral(
-                                 "%1 rounds (%2 page switches, %2 answers), warm-up %3, "
-                                 "%4 s: %5")
-                                 .arg(rounds)
-                                 .arg(rounds)
-                                 .arg(warmUp)
-                                 .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
-                                 .arg(tovrin::test::describe(before, after));
+        // Printed directly: QtTest stops passing messages on after its warning limit.
+        std::printf("%s\n", qPrintable(QStringLiteral(
+                                           "%1 rounds (%2 page switches, %2 answers), warm-up %3, "
+                                           "%4 s: %5")
+                                           .arg(rounds)
+                                           .arg(rounds)
+                                           .arg(warmUp)
+                                           .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
+                                           .arg(tovrin::test::describe(before, after))));
+        std::fflush(stdout);
         tovrin::test::checkMemoryFlat(before, after);
 
         app.reset();
