@@ -35,20 +35,15 @@ void checkLines(const ProjectDocument& document, const std::string& expected) {
     TOVRIN_FUZZ_CHECK(document.LineAt(lines.size() + 7).empty());
 }
 
-// The lines appended one by one give the text back, with a closing break.
+// The lines appended one by one give the text back, with a closing break. (Taken from the plain
+// split: LineAt was held to it above, and reading every line through it is quadratic.)
 void checkAppendRebuilds(const ProjectDocument& document, const std::string& expected) {
     ProjectDocument rebuilt;
     rebuilt.SetText("left over");
     rebuilt.ClearText();
     TOVRIN_FUZZ_CHECK(rebuilt.Text().empty() && rebuilt.LineCount() == 0);
-    bool cut = false;
-    for (std::size_t n = 0; n < document.LineCount(); ++n) {
-        const std::string line = document.LineAt(n);
-        cut = cut || line.size() == ProjectDocument::kMaxLineLength;
+    for (const std::string& line : tovrin::fuzz::referenceLines(expected)) {
         rebuilt.AppendLine(line);
-    }
-    if (cut) {
-        return;
     }
     const std::string whole =
         expected.empty() || endsWithBreak(expected) ? expected : expected + std::string(kCrLf);
@@ -71,10 +66,6 @@ void checkCapacity(const tovrin::fuzz::ScratchFile& file, const std::string& exp
     }
     TOVRIN_FUZZ_CHECK(refused);
     TOVRIN_FUZZ_CHECK(small.Text() == "kept");
-
-    ProjectDocument exact(expected.size());
-    exact.LoadFile(file.path());
-    TOVRIN_FUZZ_CHECK(exact.Text() == expected);
 }
 
 }  // namespace
@@ -85,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::string expected = tovrin::fuzz::referenceNormalised(input);
 
-    ProjectDocument document;
+    // Exactly as large as the text: it still fits. (Each load costs a clean 256 KiB read buffer,
+    // which the sanitizers make slow, so the loads are few.)
+    ProjectDocument document(expected.size());
     document.SetText("before\rthe load");
     document.LoadFile(file.path());
     TOVRIN_FUZZ_CHECK(document.Text() == expected);
