@@ -15,11 +15,13 @@ TOVRIN_PACKAGES=(
     xdotool bc
     # the reader program's test on a private X server
     xvfb libxcb1-dev
-    # remaking the built-in pictures and the desktop icons (assets/make_assets.sh); not needed
-    # to build
+    # remaking the built-in pictures and the desktop icons (assets/make_assets.sh), and the
+    # end-to-end tests' screenshots
     imagemagick librsvg2-bin
     # checking the installed desktop entries, metainfo and MIME type, and making the .deb
     desktop-file-utils appstream shared-mime-info dpkg-dev
     # a real sound server for the music tests
     pulseaudio pulseaudio-utils
+    # the bounded fuzzing runs (scripts/fuzz.sh): clang and libFuzzer's runtime
+    clang libclang-rt-14-dev
 )

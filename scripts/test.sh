@@ -10,3 +10,5 @@ trap stop_sound_server EXIT
 
 cd "$root/build"
 ctest --output-on-failure --timeout 600
+"$root/scripts/fuzz.sh"
+"$root/scripts/sanitize.sh"
