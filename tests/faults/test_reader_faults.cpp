@@ -18,6 +18,7 @@
 #include "private_sound_server.h"
 #include "system_error_text.h"
 #include "tform1.h"
+#include "usable_buttons.h"
 #include "wave_fixture.h"
 
 using tovrin::Application;
@@ -27,6 +28,7 @@ using tovrin::PlayerButton;
 using tovrin::reader::Form1;
 using tovrin::test::ModalBoxAnswerer;
 using tovrin::test::PrivateSoundServer;
+using tovrin::test::usableButtons;
 
 namespace {
 
@@ -47,18 +49,6 @@ void writePage(const QString& name, const QString& word) {
 
 QString reasonText(int errnum) {
     return QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(errnum)));
-}
-
-QString usableButtons(const MediaPlayer& player) {
-    QStringList names;
-    const char* labels[] = {"Play", "Pause", "Stop",   "Next", "Prev",
-                            "Step", "Back",  "Record", "Eject"};
-    for (const PlayerButton button : tovrin::kPlayerButtons) {
-        if (player.usable(button)) {
-            names << labels[static_cast<int>(button)];
-        }
-    }
-    return names.join(' ');
 }
 
 }  // namespace

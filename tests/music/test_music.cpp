@@ -15,6 +15,7 @@
 #include "file_fixture.h"
 #include "media_player.h"
 #include "modal_box_answerer.h"
+#include "usable_buttons.h"
 #include "wave_fixture.h"
 
 using tovrin::Application;
@@ -22,6 +23,7 @@ using tovrin::MediaPlayer;
 using tovrin::MusicDevice;
 using tovrin::PlayerButton;
 using tovrin::test::ModalBoxAnswerer;
+using tovrin::test::usableButtons;
 
 namespace {
 
@@ -32,18 +34,6 @@ std::string openFailure(MediaPlayer& player) {
         return failure.Message();
     }
     return "opened";
-}
-
-QString usableButtons(const MediaPlayer& player) {
-    QStringList names;
-    const char* labels[] = {"Play", "Pause", "Stop",   "Next", "Prev",
-                            "Step", "Back",  "Record", "Eject"};
-    for (const PlayerButton button : tovrin::kPlayerButtons) {
-        if (player.usable(button)) {
-            names << labels[static_cast<int>(button)];
-        }
-    }
-    return names.join(' ');
 }
 
 // The streams that the sound server plays for us right now.

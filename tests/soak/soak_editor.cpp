@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "application.h"
@@ -132,16 +131,9 @@ private slots:
         }
         const tovrin::test::MemoryFigures after = tovrin::test::measureMemory();
 
-        // Printed directly: QtTest stops passing messages on after its warning limit.
-        std::printf(
-            "%s\n",
-            qPrintable(QStringLiteral("%1 cycles (%1 opens, %1 saves), warm-up %2, %3 s: %4")
-                           .arg(cycles)
-                           .arg(warmUp)
-                           .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
-                           .arg(tovrin::test::describe(before, after))));
-        std::fflush(stdout);
-        tovrin::test::checkMemoryFlat(before, after);
+        tovrin::test::reportMemoryFlat(
+            QStringLiteral("%1 cycles (%1 opens, %1 saves), warm-up %2").arg(cycles).arg(warmUp),
+            clock.elapsed(), before, after);
 
         app.reset();
         QVERIFY(Form1 == nullptr);

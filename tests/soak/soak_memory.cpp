@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstddef>
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -85,6 +86,14 @@ void checkMemoryFlat(const MemoryFigures& before, const MemoryFigures& after) {
     }
     QVERIFY2(after.liveHeapBytes - before.liveHeapBytes <= kAllowedGrowthBytes,
              qPrintable(describe(before, after)));
+}
+
+void reportMemoryFlat(const QString& run, std::int64_t milliseconds, const MemoryFigures& before,
+                      const MemoryFigures& after) {
+    std::printf("%s, %.1f s: %s\n", qPrintable(run), double(milliseconds) / 1000.0,
+                qPrintable(describe(before, after)));
+    std::fflush(stdout);
+    checkMemoryFlat(before, after);
 }
 
 int soakCount(const char* variable, int fullCount) {

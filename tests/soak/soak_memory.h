@@ -28,6 +28,11 @@ QString describe(const MemoryFigures& before, const MemoryFigures& after);
 // size where it means something, and the live heap always.
 void checkMemoryFlat(const MemoryFigures& before, const MemoryFigures& after);
 
+// Prints "<run>, <seconds> s: <figures>" straight to the output, as QtTest stops passing
+// messages on after its warning limit, then checks that memory stayed flat.
+void reportMemoryFlat(const QString& run, std::int64_t milliseconds, const MemoryFigures& before,
+                      const MemoryFigures& after);
+
 // A count from the environment (for the CI defaults), or `fullCount` when unset.
 int soakCount(const char* variable, int fullCount);
 

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "application.h"
@@ -136,17 +135,11 @@ private slots:
         QCOMPARE(sourceView->toPlainText().section(u'\n', 1, 1), slotText((rounds - 1) % 6 + 2, 1));
         QCOMPARE(Form1->windowTitle(), slotText((rounds - 1) % 6 + 2, 1));
 
-        // Printed directly: QtTest stops passing messages on after its warning limit.
-        std::printf("%s\n", qPrintable(QStringLiteral(
-                                           "%1 rounds (%2 page switches, %2 answers), warm-up %3, "
-                                           "%4 s: %5")
-                                           .arg(rounds)
-                                           .arg(rounds)
-                                           .arg(warmUp)
-                                           .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
-                                           .arg(tovrin::test::describe(before, after))));
-        std::fflush(stdout);
-        tovrin::test::checkMemoryFlat(before, after);
+        tovrin::test::reportMemoryFlat(
+            QStringLiteral("%1 rounds (%1 page switches, %1 answers), warm-up %2")
+                .arg(rounds)
+                .arg(warmUp),
+            clock.elapsed(), before, after);
 
         app.reset();
         Form1 = nullptr;

@@ -1,0 +1,15 @@
+// The player strip's usable buttons as one line of names, for comparing in tests.
+#pragma once
+
+#include <QString>
+
+namespace tovrin {
+class MediaPlayer;
+}
+
+namespace tovrin::test {
+
+// "Play Next Prev": the usable buttons, left to right.
+QString usableButtons(const MediaPlayer& player);
+
+}  // namespace tovrin::test
