@@ -35,9 +35,9 @@ for target in "${targets[@]}"; do
         folders+=("$root/fuzz/regressions/$target")
     fi
     echo "fuzz_$target: ${seconds} s"
-    # The timeout finds hangs: a valid bitmap near 16384 pixels a side takes over 10 s to draw
+    # The timeout finds hangs: a valid bitmap near 16384 pixels a side takes about 20 s to draw
     # under the sanitizers.
-    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
+    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
         -malloc_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "${folders[@]}" >"$log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true
