@@ -33,7 +33,7 @@ void ProjectDocument::LoadFile(std::string_view name) {
     Buffer text;
     text.resize(LineBreakNormaliser::outputBound(std::min(file.size, capacity_ + kReadPiece)));
     std::size_t used = 0;
-    const auto piece = std::make_unique<char[]>(kReadPiece);
+    const auto piece = std::make_unique_for_overwrite<char[]>(kReadPiece);
     LineBreakNormaliser normaliser;
     while (!normaliser.ended()) {
         const std::size_t size = file.readSome(piece.get(), kReadPiece);
