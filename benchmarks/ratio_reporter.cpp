@@ -1,11 +1,15 @@
 #include "ratio_reporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace tovrin::bench {
 
+// Colour only on a terminal: in a pipe its codes would stand before the ratio lines.
 RatioReporter::RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
-    : pairs_(std::move(pairs)) {}
+    : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular),
+      pairs_(std::move(pairs)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {

@@ -14,7 +14,9 @@ export QT_QPA_PLATFORM=offscreen
 "$bench/bench_startup" | tee "$out/startup"
 "$bench/bench_editor_text" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true |
     tee "$out/editor"
-"$bench/bench_reader_page" --benchmark_report_aggregates_only=true | tee "$out/reader"
+# The offscreen platform warns at every box it shows.
+"$bench/bench_reader_page" --benchmark_report_aggregates_only=true \
+    2> >(grep -v propagateSizeHints >&2) | tee "$out/reader"
 "$bench/bench_load_file" --benchmark_report_aggregates_only=true | tee "$out/load"
 "$bench/bench_picture" --benchmark_report_aggregates_only=true | tee "$out/picture"
 (
@@ -25,7 +27,7 @@ export QT_QPA_PLATFORM=offscreen
 ) | tee "$out/music" || echo "no sound server: the music figure is left out"
 
 # ratio FILE PATTERN: the figure of the first ratio line matching PATTERN.
-ratio() { grep -h "^ratio $2" "$out/$1" 2>/dev/null | head -1 | sed 's/.*: //'; }
+ratio() { { grep -h "^ratio $2" "$out/$1" 2>/dev/null || true; } | head -1 | sed 's/.*: //'; }
 row() {
     local value
     value="$(ratio "$2" "$3")"
