@@ -1,5 +1,6 @@
-// Start-up of nvreader and nveditor beside an empty Qt Widgets window: the time from fork until
-// the program's first window is mapped on a private X server, and its resident memory then.
+// Start-up of nvreader and nveditor beside an empty Qt Widgets window (and a minimal box with text,
+// the floor for a first window that shows text): the time from fork until the program's first
+// window is mapped on a private X server, and its resident memory then.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
 
     std::vector<Program> programs{
         {"empty window", TOVRIN_EMPTY_WINDOW, work / "editor", {}, {}},
+        // What any program whose first window is a box with text costs at least.
+        {"text box", TOVRIN_TEXT_BOX, work / "editor", {}, {}},
         {"nvreader", TOVRIN_NVREADER, work / "quiz", {}, {}},
         {"nveditor", TOVRIN_NVEDITOR, work / "editor", {}, {}},
     };
@@ -168,12 +171,19 @@ int main(int argc, char** argv) {
         std::printf("%-14s %8.1f %10.1f %6zu\n", program.name, median(program.ms),
                     median(program.rssMiB), program.ms.size());
     }
-    const Program& baseline = programs.front();
+    const Program& baseline = programs[0];
+    const Program& textBox = programs[1];
     for (auto program = programs.begin() + 1; program != programs.end(); ++program) {
         std::printf("ratio %s start / empty window (medians): %.2f\n", program->name,
                     median(program->ms) / median(baseline.ms));
         std::printf("ratio %s memory / empty window (medians): %.2f\n", program->name,
                     median(program->rssMiB) / median(baseline.rssMiB));
+    }
+    for (auto program = programs.begin() + 2; program != programs.end(); ++program) {
+        std::printf("ratio %s start / text box (medians): %.2f\n", program->name,
+                    median(program->ms) / median(textBox.ms));
+        std::printf("ratio %s memory / text box (medians): %.2f\n", program->name,
+                    median(program->rssMiB) / median(textBox.rssMiB));
     }
     return 0;
 }

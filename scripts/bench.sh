@@ -35,10 +35,16 @@ row() {
 }
 echo
 printf '%-52s %8s %10s\n' "figure (ratio of medians)" "ratio" "target"
+row "(floor) minimal text box start-up / empty window" startup "text box start" "-"
+row "(floor) minimal text box memory / empty window" startup "text box memory" "-"
 row "nvreader start-up / empty window" startup "nvreader start" "<= 1.25"
 row "nvreader memory at first window / empty window" startup "nvreader memory" "<= 1.25"
 row "nveditor start-up / empty window" startup "nveditor start" "<= 1.25"
 row "nveditor memory at first window / empty window" startup "nveditor memory" "<= 1.25"
+row "nvreader start-up / minimal text box" startup "nvreader start / text box" "-"
+row "nvreader memory at first window / minimal text box" startup "nvreader memory / text box" "-"
+row "nveditor start-up / minimal text box" startup "nveditor start / text box" "-"
+row "nveditor memory at first window / minimal text box" startup "nveditor memory / text box" "-"
 row "50 MiB LoadFile into ScriptEditor / setPlainText" editor "LoadFileIntoScriptEditor" "<= 1.5"
 row "editor memory for 50 MiB / file size" editor "editor memory" "<= 4"
 row "keystroke at end of 50 MiB / in template" editor "KeystrokeAtEndOf50MiB / KeystrokeAtEndOfTemplate" "small"
