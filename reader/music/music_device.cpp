@@ -1,19 +1,14 @@
 #include "music_device.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <algorithm>
 
-#include "failures.h"
-#include "pcm_source.h"
+#include "music_output_module.h"
 
 namespace tovrin {
 namespace {
 
 // How often the played time is compared with the duration while the music plays.
 constexpr int kEndCheckMs = 100;
-// Audio buffered ahead of the sound server: long enough to keep wake-ups rare.
-constexpr qint64 kBufferUs = 250'000;
 
 }  // namespace
 
@@ -28,26 +23,8 @@ MusicDevice::~MusicDevice() {
 
 void MusicDevice::open(std::string_view name) {
     close();
-    DecodedSound sound = decodeSound(name);
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull()) {
-        throw EMCIDeviceError("No audio output device is available");
-    }
-    QAudioFormat format;
-    format.setSampleRate(sound.sampleRate);
-    format.setChannelCount(sound.channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!output.isFormatSupported(format)) {
-        throw EMCIDeviceError("The audio output device cannot play this sound format");
-    }
-    sound_ = std::move(sound);
-    format_ = format;
-    source_ = std::make_unique<PcmSource>(sound_);
-    source_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(output, format_);
-    sink_->setBufferSize(static_cast<qsizetype>(usToBytes(kBufferUs)));
-    connect(sink_.get(), &QAudioSink::stateChanged, this, &MusicDevice::checkForEnd);
-    sinkStartBytes_ = stoppedAtBytes_ = 0;
+    output_ = openSoundOutput(name, [this] { checkForEnd(); });
+    startFrame_ = stoppedAtFrame_ = 0;
     setMode(Mode::Stopped);
 }
 
@@ -56,13 +33,7 @@ void MusicDevice::close() {
         return;
     }
     endCheck_.stop();
-    if (sink_) {
-        sink_->disconnect(this);
-        sink_->stop();
-    }
-    sink_.reset();
-    source_.reset();
-    sound_ = DecodedSound();
+    output_.reset();
     setMode(Mode::Closed);
 }
 
@@ -72,15 +43,15 @@ void MusicDevice::play() {
         case Mode::Playing:
             return;
         case Mode::Paused:
-            sink_->resume();
+            output_->resume();
             endCheck_.start();
             setMode(Mode::Playing);
             return;
         case Mode::Stopped:
-            if (stoppedAtBytes_ >= source_->byteLength()) {
-                stoppedAtBytes_ = 0;
+            if (stoppedAtFrame_ >= output_->frames()) {
+                stoppedAtFrame_ = 0;
             }
-            startSink();
+            startOutput();
             setMode(Mode::Playing);
             return;
     }
@@ -88,7 +59,7 @@ void MusicDevice::play() {
 
 void MusicDevice::pause() {
     if (mode_ == Mode::Playing) {
-        sink_->suspend();
+        output_->suspend();
         endCheck_.stop();
         setMode(Mode::Paused);
     } else if (mode_ == Mode::Paused) {
@@ -98,7 +69,7 @@ void MusicDevice::pause() {
 
 void MusicDevice::stop() {
     if (mode_ == Mode::Playing || mode_ == Mode::Paused) {
-        haltSink();
+        haltOutput();
         setMode(Mode::Stopped);
     }
 }
@@ -107,8 +78,8 @@ void MusicDevice::seekToStart() {
     if (!isOpen()) {
         return;
     }
-    haltSink();
-    stoppedAtBytes_ = 0;
+    haltOutput();
+    stoppedAtFrame_ = 0;
     setMode(Mode::Stopped);
 }
 
@@ -116,63 +87,56 @@ void MusicDevice::seekToEnd() {
     if (!isOpen()) {
         return;
     }
-    haltSink();
-    stoppedAtBytes_ = source_->byteLength();
+    haltOutput();
+    stoppedAtFrame_ = output_->frames();
     setMode(Mode::Stopped);
 }
 
 qint64 MusicDevice::positionUs() const {
-    return isOpen() ? bytesToUs(playedBytes()) : 0;
+    return isOpen() ? framesToUs(playedFrames()) : 0;
 }
 
-qint64 MusicDevice::bytesToUs(qint64 bytes) const {
-    return bytes / format_.bytesPerFrame() * 1'000'000 / format_.sampleRate();
+qint64 MusicDevice::durationUs() const {
+    return isOpen() ? framesToUs(output_->frames()) : 0;
 }
 
-qint64 MusicDevice::usToBytes(qint64 us) const {
-    return us * format_.sampleRate() / 1'000'000 * format_.bytesPerFrame();
+qint64 MusicDevice::framesToUs(std::int64_t frames) const {
+    return frames * 1'000'000 / output_->sampleRate();
 }
 
-qint64 MusicDevice::playedBytes() const {
+std::int64_t MusicDevice::playedFrames() const {
     if (mode_ != Mode::Playing && mode_ != Mode::Paused) {
-        return stoppedAtBytes_;
+        return stoppedAtFrame_;
     }
-    const qint64 processed = usToBytes(sink_->processedUSecs());
-    return std::min(sinkStartBytes_ + processed, source_->byteLength());
+    const std::int64_t processed = output_->processedUs() * output_->sampleRate() / 1'000'000;
+    return std::min(startFrame_ + processed, output_->frames());
 }
 
-void MusicDevice::startSink() {
-    sinkStartBytes_ = stoppedAtBytes_;
-    source_->setBytePosition(sinkStartBytes_);
-    sink_->start(source_.get());
+void MusicDevice::startOutput() {
+    startFrame_ = stoppedAtFrame_;
+    output_->start(startFrame_);
     endCheck_.start();
 }
 
-void MusicDevice::haltSink() {
+void MusicDevice::haltOutput() {
     if (mode_ == Mode::Playing || mode_ == Mode::Paused) {
-        stoppedAtBytes_ = playedBytes();
+        stoppedAtFrame_ = playedFrames();
         endCheck_.stop();
-        // Our own stop needs no notice.
-        const QSignalBlocker quiet(sink_.get());
-        sink_->stop();
+        output_->stop();
     }
-}
-
-bool MusicDevice::outputFailed() const {
-    return sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError;
 }
 
 void MusicDevice::checkForEnd() {
     if (mode_ != Mode::Playing) {
         return;
     }
-    if (playedBytes() >= source_->byteLength()) {
-        haltSink();
-        stoppedAtBytes_ = source_->byteLength();
-    } else if (outputFailed()) {
+    if (playedFrames() >= output_->frames()) {
+        haltOutput();
+        stoppedAtFrame_ = output_->frames();
+    } else if (output_->failed()) {
         // The output gave up (its sound server went away): playback ends where it stands, and
         // the device no longer claims to play.
-        haltSink();
+        haltOutput();
     } else {
         return;
     }

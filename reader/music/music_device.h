@@ -2,19 +2,15 @@
 // player strip. Playback runs in the sound server; its end comes back as a signal.
 #pragma once
 
-#include <QAudioFormat>
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
-#include "decoded_sound.h"
-
-class QAudioSink;
+#include "sound_output.h"
 
 namespace tovrin {
-
-class PcmSource;
 
 class MusicDevice : public QObject {
     Q_OBJECT
@@ -43,7 +39,7 @@ public:
     void seekToEnd();
 
     qint64 positionUs() const;
-    qint64 durationUs() const { return sound_.durationUs(); }
+    qint64 durationUs() const;
 
 signals:
     void modeChanged();
@@ -52,23 +48,18 @@ signals:
     void playbackEnded();
 
 private:
-    qint64 playedBytes() const;
-    qint64 bytesToUs(qint64 bytes) const;
-    qint64 usToBytes(qint64 us) const;
-    void startSink();
-    void haltSink();
+    std::int64_t playedFrames() const;
+    qint64 framesToUs(std::int64_t frames) const;
+    void startOutput();
+    void haltOutput();
     void checkForEnd();
-    bool outputFailed() const;
     void setMode(Mode mode);
 
-    DecodedSound sound_;
-    QAudioFormat format_;
-    std::unique_ptr<PcmSource> source_;
-    std::unique_ptr<QAudioSink> sink_;
-    // Where in the sound the running sink started.
-    qint64 sinkStartBytes_ = 0;
-    // The position while no sink runs.
-    qint64 stoppedAtBytes_ = 0;
+    std::unique_ptr<SoundOutput> output_;
+    // Where in the sound the running output started.
+    std::int64_t startFrame_ = 0;
+    // The position while no output runs.
+    std::int64_t stoppedAtFrame_ = 0;
     QTimer endCheck_;
     Mode mode_ = Mode::Closed;
 };

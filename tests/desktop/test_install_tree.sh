@@ -1,8 +1,8 @@
 #!/bin/sh
-# Installs the kit into a staging prefix and checks what a desktop finds there: the programs and
-# launchers, the data the launchers seed the workspace with, desktop entries that
-# desktop-file-validate accepts, AppStream metadata that appstreamcli accepts together with the
-# entries and icons, and a MIME type that gives *.nvk files to the reader.
+# Installs the kit into a staging prefix and checks what a desktop finds there: the programs, the
+# launchers and the music output module, the data the launchers seed the workspace with, desktop
+# entries that desktop-file-validate accepts, AppStream metadata that appstreamcli accepts together
+# with the entries and icons, and a MIME type that gives *.nvk files to the reader.
 # Usage: test_install_tree.sh BUILD_DIR
 set -eu
 build=$1
@@ -19,6 +19,11 @@ cmake --install "$build" --prefix "$stage" >/dev/null
 for program in nveditor nvreader tovrin-engine tovrin-engine-reader; do
     [ -x "$stage/bin/$program" ] || fail "bin/$program is not an installed program"
 done
+# The reader's music output, loaded when the music is first opened, where its run path looks.
+module=$(find "$stage" -path '*/tovrin-engine/libtovrin_music_output.so')
+[ -n "$module" ] || fail "the music output module is not installed"
+readelf -d "$stage/bin/nvreader" | grep -q "RUNPATH.*\$ORIGIN/\.\./lib.*/tovrin-engine" ||
+    fail "nvreader does not look for its modules beside its install"
 for launcher in tovrin-engine tovrin-engine-reader; do
     sh -n "$stage/bin/$launcher" || fail "bin/$launcher is not a valid sh script"
 done

@@ -13,6 +13,7 @@
 #include "decoded_sound.h"
 #include "failures.h"
 #include "file_fixture.h"
+#include "loaded_libraries.h"
 #include "media_player.h"
 #include "modal_box_answerer.h"
 #include "usable_buttons.h"
@@ -64,6 +65,19 @@ private slots:
         QDir::setCurrent(previous_);
         dir_.reset();
         app_.reset();
+    }
+
+    // First, while no music has been opened in this process: the output and Qt Multimedia load
+    // with the first music, not with the player.
+    void theSoundOutputLoadsWithTheFirstMusic() {
+        using tovrin::test::isLoaded;
+        player_->show();
+        QVERIFY(!isLoaded("libtovrin_music_output.so"));
+        QVERIFY(!isLoaded("libQt6Multimedia.so"));
+        tovrin::test::writeToneWave("music.wav", 100);
+        QCOMPARE(openFailure(*player_), std::string("opened"));
+        QVERIFY(isLoaded("libtovrin_music_output.so"));
+        QVERIFY(isLoaded("libQt6Multimedia.so"));
     }
 
     void openFailsWithTheDecodersText_data() {

@@ -7,13 +7,12 @@
 #include <QTest>
 
 #include "built_in_image.h"
+#include "loaded_libraries.h"
 
 namespace {
 
 bool pluginLoaded(const char* name) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) &&
-           maps.readAll().contains(QByteArray("/imageformats/") + name);
+    return tovrin::test::isLoaded(QByteArray("/imageformats/") + name);
 }
 
 }  // namespace

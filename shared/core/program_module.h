@@ -1,0 +1,20 @@
+// Loads a part of the program that is kept out of start-up: a module of our own, found where the
+// dynamic loader looks for the program's libraries (its run path names the build tree's module
+// folder, or the one beside the installed program).
+#pragma once
+
+#include <string>
+
+namespace tovrin {
+
+struct ModuleEntry {
+    // The entry point, or null when the module or the entry could not be loaded.
+    void* address = nullptr;
+    // Why not, in the dynamic loader's words.
+    std::string failure;
+};
+
+// The module stays loaded until the program ends: its code may back objects that live as long.
+ModuleEntry loadModuleEntry(const std::string& fileName, const char* entryName);
+
+}  // namespace tovrin
