@@ -7,48 +7,53 @@
 
 #include "failure_boundary.h"
 #include "failures.h"
-#include "picture_loader.h"
+#include "picture_decoders.h"
+#include "picture_fit.h"
 
 namespace tovrin::reader {
 namespace {
 
 const char* const kDefaultPicture = ":/tovrin/picture/reader_default.jpg";
 
-Picture defaultPicture() {
+std::unique_ptr<ShownPicture> defaultPicture() {
     QFile file(kDefaultPicture);
     file.open(QIODevice::ReadOnly);
-    const QByteArray data = file.readAll();
-    return Picture::fromJpeg(PictureBytes(data.begin(), data.end()));
+    return shownJpeg(file.readAll());
 }
 
 }  // namespace
 
-PictureControl::PictureControl(QWidget* parent) : QWidget(parent), picture_(defaultPicture()) {
+PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
     setFixedSize(kPictureBox.width, kPictureBox.height);
     // Never filled: where the picture does not cover the control, the window's colour shows.
     setAutoFillBackground(false);
 }
 
 void PictureControl::LoadPicture(std::string_view name) {
-    picture_ = loadPicture(name);
+    picture_ = loadShownPicture(name);
     update();
 }
 
+ShownPicture& PictureControl::picture() const {
+    if (!picture_) {
+        picture_ = defaultPicture();
+    }
+    return *picture_;
+}
+
 QSize PictureControl::drawnSize() const {
-    const PixelSize size = picture_.drawnSize();
-    return {size.width, size.height};
+    return picture().drawnSize();
 }
 
 QSize PictureControl::decodedSize() const {
-    const PixelSize size = picture_.decodedSize();
-    return {size.width, size.height};
+    return picture().decodedSize();
 }
 
 void PictureControl::paintEvent(QPaintEvent* /*event*/) {
     try {
         QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), picture_.pixels());
-        if (const auto failure = picture_.takeDecodeFailure()) {
+        painter.drawImage(QPoint(0, 0), picture().pixels());
+        if (const auto failure = picture().takeDecodeFailure()) {
             reportLater(std::make_exception_ptr(EJPEG(*failure)));
         }
     } catch (...) {

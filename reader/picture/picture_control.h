@@ -5,9 +5,10 @@
 #include <QSize>
 #include <QWidget>
 #include <exception>
+#include <memory>
 #include <string_view>
 
-#include "picture.h"
+#include "shown_picture.h"
 
 namespace tovrin::reader {
 
@@ -15,7 +16,7 @@ class PictureControl : public QWidget {
     Q_OBJECT
 
 public:
-    // Starts with the built-in default picture.
+    // Starts with the built-in default picture, decoded at its first use.
     explicit PictureControl(QWidget* parent = nullptr);
 
     // Loads the picture in the named file (Windows-1251 name, slot 16) and repaints. On any
@@ -31,10 +32,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    ShownPicture& picture() const;
     // Reports a failure met while painting once the paint is over, through the shell.
     void reportLater(std::exception_ptr failure);
 
-    Picture picture_;
+    // Made at the first use, which is after the reader's first box: the decoders load with it.
+    mutable std::unique_ptr<ShownPicture> picture_;
 };
 
 }  // namespace tovrin::reader

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the kit into a staging prefix and checks what a desktop finds there: the programs, the
-# launchers and the music output module, the data the launchers seed the workspace with, desktop
+# launchers and the reader's modules, the data the launchers seed the workspace with, desktop
 # entries that desktop-file-validate accepts, AppStream metadata that appstreamcli accepts together
 # with the entries and icons, and a MIME type that gives *.nvk files to the reader.
 # Usage: test_install_tree.sh BUILD_DIR
@@ -19,9 +19,10 @@ cmake --install "$build" --prefix "$stage" >/dev/null
 for program in nveditor nvreader tovrin-engine tovrin-engine-reader; do
     [ -x "$stage/bin/$program" ] || fail "bin/$program is not an installed program"
 done
-# The reader's music output, loaded when the music is first opened, where its run path looks.
-module=$(find "$stage" -path '*/tovrin-engine/libtovrin_music_output.so')
-[ -n "$module" ] || fail "the music output module is not installed"
+# The reader's modules, loaded when first needed, where its run path looks.
+for module in libtovrin_music_output.so libtovrin_picture_decoders.so; do
+    [ -n "$(find "$stage" -path "*/tovrin-engine/$module")" ] || fail "$module is not installed"
+done
 readelf -d "$stage/bin/nvreader" | grep -q "RUNPATH.*\$ORIGIN/\.\./lib.*/tovrin-engine" ||
     fail "nvreader does not look for its modules beside its install"
 for launcher in tovrin-engine tovrin-engine-reader; do

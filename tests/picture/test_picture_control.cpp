@@ -10,6 +10,7 @@
 #include "application.h"
 #include "failures.h"
 #include "file_fixture.h"
+#include "loaded_libraries.h"
 #include "modal_box_answerer.h"
 #include "picture_control.h"
 #include "picture_fixtures.h"
@@ -65,6 +66,21 @@ private slots:
         app_->setTitle("Tovrin Engine Reader");
     }
     void cleanup() { app_.reset(); }
+
+    // First, while this process has decoded no picture: the decoders and their libraries load
+    // with the first use of a picture, not with the control (the reader's first box comes
+    // between the two).
+    void theDecodersLoadWithTheFirstPictureUsed() {
+        PictureControl control;
+        for (const char* library : {"libtovrin_picture_decoders.so", "libjpeg.so", "libwmf-0.2.so",
+                                    "libemf2svg.so", "libQt6Svg.so"}) {
+            QVERIFY2(!isLoaded(library), library);
+        }
+        QCOMPARE(control.drawnSize(), QSize(287, 329));
+        for (const char* library : {"libtovrin_picture_decoders.so", "libjpeg.so"}) {
+            QVERIFY2(isLoaded(library), library);
+        }
+    }
 
     void startsWithTheDefaultPictureFittedAtTheTopLeft() {
         PictureControl control;

@@ -1,0 +1,18 @@
+// The reader's side of the picture decoders module: loaded at the first picture.
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+#include <string_view>
+
+#include "shown_picture.h"
+
+namespace tovrin::reader {
+
+// The picture in the named file (Windows-1251 name), or the failure that its name, its file or
+// its content gives; EInvalidGraphic when the module cannot be loaded.
+std::unique_ptr<ShownPicture> loadShownPicture(std::string_view name);
+// A JPEG held in memory, failing as a JPEG file would.
+std::unique_ptr<ShownPicture> shownJpeg(const QByteArray& bytes);
+
+}  // namespace tovrin::reader

@@ -1,0 +1,40 @@
+// A picture as obl shows it. The picture decoders module makes it, loaded with the first picture
+// drawn or loaded, so that libjpeg, libwmf, libemf2svg and Qt Svg cost the reader nothing before
+// its window shows.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace tovrin::reader {
+
+class ShownPicture {
+public:
+    virtual ~ShownPicture() = default;
+
+    virtual QSize drawnSize() const = 0;
+    // The size the pixels were decoded at: a JPEG's reduced size once drawn, else natural.
+    virtual QSize decodedSize() const = 0;
+    // The pixels at the drawn size. The first call decodes a JPEG; a decoder error leaves what
+    // was decoded, transparent elsewhere, and is kept for takeDecodeFailure().
+    virtual const QImage& pixels() = 0;
+    // The JPEG decoder's message number of a failed decode, given out once.
+    virtual std::optional<int> takeDecodeFailure() = 0;
+};
+
+// The module's entry points. Both fail with the failure that the name, the file or the content
+// gives.
+struct PictureDecoders {
+    // The picture in the named file (Windows-1251 name).
+    ShownPicture* (*load)(std::string_view name);
+    // A JPEG held in memory.
+    ShownPicture* (*fromJpeg)(const char* bytes, std::size_t size);
+};
+
+inline constexpr const char* kPictureDecodersModule = "libtovrin_picture_decoders.so";
+inline constexpr const char* kPictureDecodersEntry = "tovrinPictureDecoders";
+
+}  // namespace tovrin::reader
