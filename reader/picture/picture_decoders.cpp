@@ -8,13 +8,9 @@ namespace {
 
 const PictureDecoders& decoders() {
     // Loaded once; a failed load is tried again at the next picture.
-    static const PictureDecoders* const loaded = [] {
-        const ModuleEntry entry = loadModuleEntry(kPictureDecodersModule, kPictureDecodersEntry);
-        if (entry.address == nullptr) {
-            throw EInvalidGraphic(entry.failure);
-        }
-        return reinterpret_cast<const PictureDecoders* (*)()>(entry.address)();
-    }();
+    static const PictureDecoders* const loaded =
+        requireModuleEntry<const PictureDecoders* (*)(), EInvalidGraphic>(kPictureDecodersModule,
+                                                                          kPictureDecodersEntry)();
     return *loaded;
 }
 

@@ -17,4 +17,14 @@ struct ModuleEntry {
 // The module stays loaded until the program ends: its code may back objects that live as long.
 ModuleEntry loadModuleEntry(const std::string& fileName, const char* entryName);
 
+// The entry as the function type `Entry`; fails with `Failure` carrying the loader's words.
+template <typename Entry, typename Failure>
+Entry requireModuleEntry(const std::string& fileName, const char* entryName) {
+    const ModuleEntry entry = loadModuleEntry(fileName, entryName);
+    if (entry.address == nullptr) {
+        throw Failure(entry.failure);
+    }
+    return reinterpret_cast<Entry>(entry.address);
+}
+
 }  // namespace tovrin
