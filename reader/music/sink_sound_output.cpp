@@ -3,7 +3,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
-#include <memory>
+#include <utility>
 
 #include "decoded_sound.h"
 #include "failures.h"
