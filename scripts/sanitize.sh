@@ -18,8 +18,10 @@ if ! pactl list short sinks 2>/dev/null | grep -q tovrin_test; then
     trap stop_sound_server EXIT
 fi
 
-# Every report ends the program with a failure; leaks are looked for at every exit.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:print_summary=1"
+# Every report ends the program with a failure; leaks are looked for at every exit. Allocation
+# stacks are unwound in full: the fast unwinder stops at the first frame of a library built
+# without frame pointers (Qt), leaving too little for a suppression to name.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:print_summary=1:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan_suppressions.txt:print_suppressions=0"
 
