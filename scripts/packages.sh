@@ -5,8 +5,9 @@ TOVRIN_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the reader's music
     qt6-multimedia-dev libsndfile1-dev
-    # the reader's pictures
-    libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev
+    # the reader's pictures; libwmf's development files name expat's without depending on them,
+    # and libwmf draws a metafile's text in the URW fonts
+    libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev libexpat1-dev fonts-urw-base35
     # fonts the windows are drawn in
     fonts-dejavu-core fonts-liberation
     # tests and benchmarks
@@ -19,7 +20,7 @@ TOVRIN_PACKAGES=(
     # end-to-end tests' screenshots
     imagemagick librsvg2-bin
     # checking the installed desktop entries, metainfo and MIME type, and making the .deb
-    desktop-file-utils appstream shared-mime-info dpkg-dev
+    desktop-file-utils appstream shared-mime-info dpkg-dev file
     # a real sound server for the music tests
     pulseaudio pulseaudio-utils
     # the bounded fuzzing runs (scripts/fuzz.sh): clang and libFuzzer's runtime
