@@ -9,7 +9,9 @@
 # /dev are the host's, and so is the network (for the package archive).
 #
 # Usage, as root, from anywhere in the checkout:
-#   scripts/clean_debian.sh [command...]
+#   scripts/clean_debian.sh [--in DIR] [--out DIR] [command...]
+#     --in DIR   copies DIR's files into the root as /ci/in before the command
+#     --out DIR  copies what the command left in the root's /ci/out to DIR after it succeeds
 # Environment:
 #   TOVRIN_CLEAN_ROOT_CACHE  where the pristine root is kept (default /var/tmp/tovrin-clean-debian)
 #   TOVRIN_CLEAN_ROOT_KEEP=1 keep the used root afterwards (its path is printed)
@@ -19,6 +21,14 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 2
 fi
 checkout="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+into="" out_of=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --in) into="$(realpath "$2")"; shift 2 ;;
+        --out) out_of="$(realpath -m "$2")"; shift 2 ;;
+        *) break ;;
+    esac
+done
 cache="${TOVRIN_CLEAN_ROOT_CACHE:-/var/tmp/tovrin-clean-debian}"
 base="$cache/base"
 mkdir -p "$cache"
@@ -58,7 +68,10 @@ finish() {
 trap finish EXIT
 cp -a "$base" "$work/root"
 cp /etc/resolv.conf "$work/root/etc/resolv.conf" 2>/dev/null || true
-mkdir -p "$work/root/ci"
+mkdir -p "$work/root/ci/out"
+if [ -n "$into" ]; then
+    cp -r "$into" "$work/root/ci/in"
+fi
 git clone -q "$checkout" "$work/root/ci/main"
 if [ -d "$checkout/../shared" ]; then
     cp -r "$checkout/../shared" "$work/root/ci/shared"
@@ -88,4 +101,8 @@ unshare --mount --propagation private --fork bash -c '
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c "$2"
 ' _ "$work/root" "$command" && code=0 || code=$?
 echo "clean_debian.sh: '$command' exited $code after $((SECONDS - started)) s"
+if [ "$code" -eq 0 ] && [ -n "$out_of" ]; then
+    mkdir -p "$out_of"
+    cp -r "$work/root/ci/out/." "$out_of/"
+fi
 exit "$code"

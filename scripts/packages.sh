@@ -5,9 +5,10 @@ TOVRIN_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the reader's music
     qt6-multimedia-dev libsndfile1-dev
-    # the reader's pictures; libwmf's development files name expat's without depending on them,
-    # and libwmf draws a metafile's text in the URW fonts
+    # the reader's pictures; libwmf's development files name expat's without depending on them;
+    # libwmf measures a metafile's text in the URW fonts, or in those fontconfig finds instead
     libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev libexpat1-dev fonts-urw-base35
+    libfontconfig-dev
     # fonts the windows are drawn in
     fonts-dejavu-core fonts-liberation
     # tests and benchmarks

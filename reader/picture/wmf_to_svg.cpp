@@ -10,6 +10,7 @@
 
 #include "cp1251.h"
 #include "metafile_svg.h"
+#include "wmf_fonts.h"
 
 namespace tovrin::reader {
 namespace {
@@ -80,8 +81,15 @@ public:
     WmfApi() {
         wmfAPI_Options options{};
         options.function = wmf_svg_function;
-        const unsigned long flags =
+        unsigned long flags =
             WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        if (wmfMapping* fonts = fonts_.postScriptFonts()) {
+            // Added to the library's own tables, which it reads through the same options.
+            flags |= WMF_OPT_FONTMAP;
+            options.font.wmf = noNameMap_;
+            options.font.sub = noMapping_;
+            options.font.ps = fonts;
+        }
         if (wmf_api_create(&api_, flags, &options) != wmf_E_None) {
             api_ = nullptr;
             metafileNotValid();
@@ -98,6 +106,10 @@ public:
     wmfAPI* get() const { return api_; }
 
 private:
+    // Read by libwmf for as long as the handle lives.
+    WmfFonts fonts_;
+    wmfFontMap noNameMap_[1]{};
+    wmfMapping noMapping_[1]{};
     wmfAPI* api_ = nullptr;
 };
 

@@ -1,7 +1,8 @@
 // The installed launchers on a private X server, each run with a home folder of its own: the
 // first start fills the workspace and the reader plays the sample quiz in compiled/, the
 // author's files are never replaced, a project file given to the reader launcher starts the
-// reader in that file's folder, and the editor starts in the workspace. The kit is installed
+// reader in that file's folder, a metafile with text is drawn, and the editor starts in the
+// workspace. The kit is installed
 // into a staging prefix first, unless TOVRIN_PREFIX names one already installed (the .deb test).
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "cp1251.h"
+#include "picture_fixtures.h"
 #include "private_x_server.h"
 #include "x_display.h"
 
@@ -34,11 +36,12 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// A first page: caption, start message, answers, the sample's picture and an info text.
-QByteArray pageNamed(const char* caption) {
+// A first page: caption, start message, answers, a picture and an info text.
+QByteArray pageNamed(const char* caption, const char* picture = "russia.jpg") {
     std::string text = std::string("Name\r\n") + caption +
                        "\r\nНачнём\r\nДа\r\nНет\r\nМожет быть\r\n"
-                       "Не знаю\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nrussia.jpg\r\nКонец\r\n";
+                       "Не знаю\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" +
+                       picture + "\r\nКонец\r\n";
     return QByteArray::fromStdString(tovrin::cp1251::fromUtf8(text));
 }
 
@@ -148,6 +151,25 @@ private slots:
         QCOMPARE(workingDirectory(), folder);
         const auto window = closeStartMessage(*box, QString::fromUtf8("Другая викторина"));
         QVERIFY2(window.has_value(), "no reader window with the given page's caption");
+        closeAndExpectTheEnd(window->id);
+    }
+
+    // libwmf draws text only with fonts the package must bring along; without them every
+    // metafile is "Metafile is not valid", in an error box after the start message.
+    void readerDrawsAMetafileWithText() {
+        const QString folder = home_->path() + "/metafile";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + "/source.nvk", pageNamed("Метафайл", "drawing.wmf")));
+        QVERIFY(writeFile(folder + "/drawing.wmf",
+                          tovrin::test::placeableMetafile({200, 100}, QColor(210, 105, 30),
+                                                          "\xCF\xF0\xE8\xE2\xE5\xF2 Arial")));
+        QVERIFY(QFile::copy(data_ + "/quiz/music.wav", folder + "/music.wav"));
+
+        start("tovrin-engine-reader", {folder + "/source.nvk"});
+        const auto box = waitForShown(kReaderTitle);
+        QVERIFY2(box.has_value(), "no start message");
+        const auto window = closeStartMessage(*box, QString::fromUtf8("Метафайл"));
+        QVERIFY2(window.has_value(), "no reader window, or an error box");
         closeAndExpectTheEnd(window->id);
     }
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Run by CI on a fresh minimal Debian 12 root: installs the .deb without recommended packages and
+# plays the installed kit with test_launchers (the sample quiz with its music, a metafile with
+# text). The test's own tools are installed first and checked to bring none of what the kit
+# needs, so the package's own dependencies are what is tested.
+# Usage: test_clean_install.sh DIR (holding tovrin-engine_*.deb and test_launchers)
+set -euo pipefail
+in=$1
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+install() {
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@" >/dev/null
+}
+
+apt-get update -q >/dev/null
+# A private X server, a sound server for the music, Qt's test library.
+install xvfb pulseaudio pulseaudio-utils libqt6test6
+for package in fonts-urw-base35 fonts-dejavu-core fonts-liberation libqt6svg6 libqt6multimedia6 \
+    libwmf-0.2-7 libemf2svg1 libsndfile1; do
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        echo "FAIL: the test's tools brought $package, which the package must bring itself" >&2
+        exit 1
+    fi
+done
+
+install "$(ls "$in"/tovrin-engine_*.deb)"
+echo "Installed: $(dpkg-query -W -f='${Package} ${Version}' tovrin-engine)"
+
+source "$root/scripts/sound_server.sh"
+start_sound_server
+trap stop_sound_server EXIT
+TOVRIN_PREFIX=/usr "$in/test_launchers"
