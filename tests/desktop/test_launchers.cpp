@@ -45,9 +45,13 @@ QByteArray pageNamed(const char* caption, const char* picture = "russia.jpg") {
     return QByteArray::fromStdString(tovrin::cp1251::fromUtf8(text));
 }
 
-// The caption of the sample quiz's first page: slot 1 of its text.
-QString sampleCaption() {
-    return QString::fromUtf8(readAll(TOVRIN_ASSETS_DIR "/text/source.txt").split('\n').value(1));
+// The caption of an installed page: its slot 1, the second line.
+QString captionOf(const QString& page) {
+    QByteArray caption = readAll(page).split('\n').value(1);
+    if (caption.endsWith('\r')) {
+        caption.chop(1);
+    }
+    return QString::fromStdString(tovrin::cp1251::toUtf8(caption.toStdString()));
 }
 
 }  // namespace
@@ -106,7 +110,7 @@ private slots:
                  readAll(data_ + "/projects/tutorial.nvk"));
         QCOMPARE(workingDirectory(), workspace_ + "/compiled");
 
-        const auto window = closeStartMessage(*box, sampleCaption());
+        const auto window = closeStartMessage(*box, captionOf(data_ + "/quiz/source.nvk"));
         QVERIFY2(window.has_value(), "no reader window with the first page's caption");
         QCOMPARE(x_->iconSize(window->id), QSize(16, 16));
         closeAndExpectTheEnd(window->id);
