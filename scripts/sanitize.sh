@@ -29,5 +29,5 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan_suppressions.txt:print_supp
 # says why where it is set.
 tests_started=$SECONDS
 cd "$build"
-ctest --output-on-failure --timeout 900 --label-exclude no_sanitize
+"$root/scripts/suites.sh" --output-on-failure --timeout 900 --label-exclude no_sanitize
 echo "Sanitizer suites: $((SECONDS - tests_started)) s"

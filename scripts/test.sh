@@ -9,6 +9,6 @@ start_sound_server
 trap stop_sound_server EXIT
 
 cd "$root/build"
-ctest --output-on-failure --timeout 600
+"$root/scripts/suites.sh" --output-on-failure --timeout 600
 "$root/scripts/fuzz.sh"
 "$root/scripts/sanitize.sh"

@@ -83,8 +83,10 @@ public:
         options.function = wmf_svg_function;
         unsigned long flags =
             WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-        if (wmfMapping* fonts = fonts_.postScriptFonts()) {
-            // Added to the library's own tables, which it reads through the same options.
+        // Looked up once (about 2 ms), as fonts are not installed while a quiz plays.
+        static WmfFonts systemFonts;
+        if (wmfMapping* fonts = systemFonts.postScriptFonts()) {
+            // Given a font map, libwmf reads all three tables; the other two add nothing.
             flags |= WMF_OPT_FONTMAP;
             options.font.wmf = noNameMap_;
             options.font.sub = noMapping_;
@@ -107,7 +109,6 @@ public:
 
 private:
     // Read by libwmf for as long as the handle lives.
-    WmfFonts fonts_;
     wmfFontMap noNameMap_[1]{};
     wmfMapping noMapping_[1]{};
     wmfAPI* api_ = nullptr;
