@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "failures.h"
 #include "metafile_svg.h"
 
 namespace tovrin::reader {
@@ -56,12 +57,14 @@ std::size_t recordsLength(Bytes bytes) {
 }  // namespace
 
 bool isEnhancedMetafile(Bytes bytes) {
-    return bytes.size() >= kHeaderSize && le32(bytes, 0) == kEmrHeader &&
-           le32(bytes, 40) == kEmfSignature;
+    return bytes.size() >= 4 && le32(bytes, 0) == kEmrHeader;
 }
 
 MetafileSvg enhancedMetafileToSvg(Bytes bytes) {
-    if (!isEnhancedMetafile(bytes)) {
+    if (bytes.size() < kHeaderSize) {
+        throw EReadError();
+    }
+    if (le32(bytes, 0) != kEmrHeader || le32(bytes, 40) != kEmfSignature) {
         metafileNotValid();
     }
     const std::size_t length = recordsLength(bytes);

@@ -22,6 +22,7 @@ constexpr JDIMENSION kRowsAtOnce = 4;
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    bool ranOut;  // the data ended, and libjpeg went on as if it ended with an end marker
 };
 
 [[noreturn]] void jumpOut(j_common_ptr info) {
@@ -29,7 +30,12 @@ struct ErrorManager {
 }
 
 // Warnings (a truncated file, a corrupt stretch of data) do not fail: the decoder goes on.
-void ignoreMessage(j_common_ptr /*info*/, int /*level*/) {}
+void noteWarning(j_common_ptr info, int level) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && errors->pub.msg_code == JWRN_JPEG_EOF) {
+        errors->ranOut = true;
+    }
+}
 void printNothing(j_common_ptr /*info*/) {}
 
 // Runs libjpeg calls and gives the message number of an error among them. The calls must own
@@ -48,7 +54,7 @@ public:
     Decompressor() {
         info.err = jpeg_std_error(&errors_.pub);
         errors_.pub.error_exit = jumpOut;
-        errors_.pub.emit_message = ignoreMessage;
+        errors_.pub.emit_message = noteWarning;
         errors_.pub.output_message = printNothing;
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
@@ -68,6 +74,9 @@ public:
             jpeg_read_header(&info, TRUE);
         });
     }
+
+    // Whether the data ended before the calls were done.
+    bool ranOut() const { return errors_.ranOut; }
 
     jpeg_decompress_struct info{};
 
@@ -100,6 +109,10 @@ void cmykRowToArgb(std::uint32_t* row, int width, bool inverted) {
 PixelSize readJpegHeader(std::span<const unsigned char> data) {
     Decompressor decompressor;
     if (const auto failure = decompressor.start(data)) {
+        // A file too short for its header, as for the other types.
+        if (*failure == JERR_INPUT_EMPTY || decompressor.ranOut()) {
+            throw EReadError();
+        }
         throw EJPEG(*failure);
     }
     const PixelSize size{static_cast<int>(decompressor.info.image_width),

@@ -11,8 +11,9 @@
 
 namespace tovrin::reader {
 
-// The picture's size from its header; fails with "JPEG error #%d" carrying libjpeg's message
-// number. A side over 16384 pixels is JERR_IMAGE_TOO_BIG.
+// The picture's size from its header; fails with "Stream read error" when the data ends before
+// the header does, and otherwise with "JPEG error #%d" carrying libjpeg's message number. A side
+// over 16384 pixels is JERR_IMAGE_TOO_BIG.
 PixelSize readJpegHeader(std::span<const unsigned char> data);
 
 struct JpegPixels {

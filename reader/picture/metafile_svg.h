@@ -14,10 +14,11 @@ struct MetafileSvg {
 };
 
 // Either kind of metafile, told apart by its content, as a .wmf or .emf file may hold either.
-// Fails with "Metafile is not valid" for anything the headers or the converters reject, and for a
-// side over 16384 pixels.
+// Fails with "Stream read error" for a file shorter than its header, and with "Metafile is not
+// valid" for anything the headers or the converters reject, and for a side over 16384 pixels.
 MetafileSvg metafileToSvg(Bytes bytes);
 
+// Whether the file starts as an enhanced metafile does: with the type of its header record.
 bool isEnhancedMetafile(Bytes bytes);
 MetafileSvg enhancedMetafileToSvg(Bytes bytes);
 MetafileSvg windowsMetafileToSvg(Bytes bytes);

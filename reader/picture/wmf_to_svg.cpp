@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cp1251.h"
+#include "failures.h"
 #include "metafile_svg.h"
 #include "wmf_fonts.h"
 
@@ -35,7 +36,7 @@ Layout checkLayout(Bytes bytes) {
     std::size_t at = 0;
     if (bytes.size() >= 4 && le32(bytes, 0) == kPlaceableKey) {
         if (bytes.size() < kPlaceableHeader) {
-            metafileNotValid();
+            throw EReadError();
         }
         const int width = le16s(bytes, 10) - le16s(bytes, 6);
         const int height = le16s(bytes, 12) - le16s(bytes, 8);
@@ -48,7 +49,7 @@ Layout checkLayout(Bytes bytes) {
         at = kPlaceableHeader;
     }
     if (bytes.size() - at < kMetaHeader) {
-        metafileNotValid();
+        throw EReadError();
     }
     const std::uint16_t kind = le16(bytes, at), headerWords = le16(bytes, at + 2),
                         version = le16(bytes, at + 4);

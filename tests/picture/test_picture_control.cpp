@@ -177,9 +177,9 @@ private slots:
         // Zero bytes.
         fails("empty bmp", "empty.bmp", {}, "Stream read error");
         fails("empty ico", "empty.ico", {}, "Stream read error");
-        fails("empty jpg", "empty.jpg", {}, "JPEG error #42");
-        fails("empty wmf", "empty.wmf", {}, "Metafile is not valid");
-        fails("empty emf", "empty.emf", {}, "Metafile is not valid");
+        fails("empty jpg", "empty.jpg", {}, "Stream read error");
+        fails("empty wmf", "empty.wmf", {}, "Stream read error");
+        fails("empty emf", "empty.emf", {}, "Stream read error");
 
         // Content that is not valid for the type.
         const QByteArray bitmap = bitmapFile({40, 30}, c);
@@ -217,8 +217,17 @@ private slots:
         fails("bmp shorter than its pixels", "short.bmp", bitmap.chopped(1), "Stream read error");
         fails("ico shorter than its directory", "short.ico", icon.left(12), "Stream read error");
         fails("ico shorter than its image", "short.ico", icon.chopped(1), "Stream read error");
+        fails("jpg with its start marker only", "short.jpg", jpeg.left(2), "Stream read error");
         fails("jpg cut before its tables", "short.jpg", cutBeforeJpegTables(jpeg),
-              "JPEG error #51");
+              "Stream read error");
+        fails("wmf shorter than its header", "short.wmf", wmf.mid(22, 17), "Stream read error");
+        fails("wmf shorter than its placeable header", "short.wmf", wmf.left(21),
+              "Stream read error");
+        fails("wmf shorter than its header after the placeable one", "short.wmf", wmf.left(39),
+              "Stream read error");
+        fails("emf shorter than its header", "short.emf", emf.left(87), "Stream read error");
+        fails("emf header record alone", "short.emf", emf.left(4), "Stream read error");
+        // Once the header is whole, a cut is content that is not valid.
         fails("wmf cut", "short.wmf", wmf.chopped(6), "Metafile is not valid");
         fails("emf cut", "short.emf", emf.chopped(20), "Metafile is not valid");
 
