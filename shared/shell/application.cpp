@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <QSettings>
 #include <new>
 
 #include "error_box.h"
@@ -27,6 +28,12 @@ Application::Application(const char* programName)
     : QApplication(argumentCount, argumentsFor(programName)) {
     // The program ends by its close sequence, not when its last visible window goes.
     setQuitOnLastWindowClosed(false);
+    // The programs keep no settings, yet Qt's file dialog reads and writes its history and last
+    // folder in QtProject.conf. Qt's settings files are sent below /dev/null, which can hold no
+    // file: nothing is read, and writing fails without a word.
+    for (const auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings::setPath(QSettings::NativeFormat, scope, QStringLiteral("/dev/null"));
+    }
 }
 
 Application::~Application() {

@@ -396,6 +396,35 @@ private slots:
                  bytes(workspace_->name("quizzes/quiz.nvk")));
     }
 
+    // Qt's file dialog keeps a history and the last folder in Qt's settings file; the editor
+    // keeps no settings, so the dialog neither reads nor writes it.
+    void fileDialogsKeepNoSettings() {
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(QDir().mkpath(folder));
+        const QString settings = folder + "/QtProject.conf";
+        const QByteArray stored = "[FileDialog]\nhistory=file:///\nlastVisited=file:///\n";
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(stored) == stored.size());
+        file.close();
+        workspace_->write("quiz.nvk", "Quiz\r\n");
+
+        Form2->show();
+        ModalBoxAnswerer answerer(Qt::Key_Return);
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                nameField(dialog)->setText(workspace_->path("quiz.nvk"));
+            }
+        });
+        Form2->N4->trigger();
+        QCOMPARE(answerer.boxes().size(), 1);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList("QtProject.conf"));
+        QVERIFY(QFile::remove(settings));
+    }
+
     void openDialogWithABadChoice_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("present");
