@@ -1,9 +1,9 @@
 // The installed launchers on a private X server, each run with a home folder of its own: the
-// first start fills the workspace and the reader plays the sample quiz in compiled/, the
-// author's files are never replaced, a project file given to the reader launcher starts the
-// reader in that file's folder, a metafile with text is drawn, and the editor starts in the
-// workspace. The kit is installed
-// into a staging prefix first, unless TOVRIN_PREFIX names one already installed (the .deb test).
+// first start makes the workspace and the reader plays the sample quiz in compiled/; a workspace
+// that exists is the author's, never added to or replaced; a project file given to the reader
+// launcher starts the reader in that file's folder; a metafile with text is drawn; the editor
+// starts in the workspace. The kit is installed into a staging prefix first, unless
+// TOVRIN_PREFIX names one already installed (the .deb test).
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +122,9 @@ private slots:
         const QByteArray page = pageNamed("Моя викторина");
         QVERIFY(writeFile(workspace_ + "/compiled/source.nvk", page));
         QVERIFY(writeFile(workspace_ + "/projects/tutorial.nvk", "my notes\r\n"));
+        for (const char* name : {"music.wav", "russia.jpg"}) {
+            QVERIFY(QFile::copy(data_ + "/quiz/" + name, workspace_ + "/compiled/" + name));
+        }
         // A link counts as the author's file even where it leads nowhere.
         QVERIFY(QFile::link(home_->path() + "/nowhere.nvk", workspace_ + "/compiled/source7.nvk"));
 
@@ -136,9 +139,35 @@ private slots:
         QCOMPARE(readAll(workspace_ + "/projects/tutorial.nvk"), QByteArray("my notes\r\n"));
         QVERIFY(QFileInfo(workspace_ + "/compiled/source7.nvk").isSymLink());
         QVERIFY(!QFile::exists(home_->path() + "/nowhere.nvk"));
-        // What was missing is filled in.
-        QCOMPARE(readAll(workspace_ + "/compiled/source2.nvk"),
-                 readAll(data_ + "/quiz/source2.nvk"));
+        // A workspace that is there already is the author's: nothing is added to it.
+        QVERIFY(!QFile::exists(workspace_ + "/compiled/source2.nvk"));
+    }
+
+    // An author who keeps a quiz of three pages removes the sample's later pages for good.
+    void aFileTheAuthorRemovedStaysRemoved() {
+        start("tovrin-engine-reader");
+        auto box = waitForShown(kReaderTitle);
+        QVERIFY2(box.has_value(), "no start message");
+        auto window = closeStartMessage(*box, captionOf(data_ + "/quiz/source.nvk"));
+        QVERIFY2(window.has_value(), "no reader window");
+        closeAndExpectTheEnd(window->id);
+        for (const char* page : {"source4.nvk", "source5.nvk", "source6.nvk", "source7.nvk"}) {
+            QVERIFY(QFile::remove(workspace_ + "/compiled/" + page));
+        }
+        QVERIFY(QFile::remove(workspace_ + "/projects/tutorial.nvk"));
+
+        start("tovrin-engine-reader");
+        box = waitForShown(kReaderTitle);
+        QVERIFY2(box.has_value(), "no start message");
+        window = closeStartMessage(*box, captionOf(data_ + "/quiz/source.nvk"));
+        QVERIFY2(window.has_value(), "no reader window");
+        closeAndExpectTheEnd(window->id);
+        QCOMPARE(QDir(workspace_ + "/compiled").entryList({"source*.nvk"}, QDir::Files),
+                 QStringList({"source.nvk", "source2.nvk", "source3.nvk"}));
+        QVERIFY(!QFile::exists(workspace_ + "/projects/tutorial.nvk"));
+        // The first start's copy was renamed into place, and nothing else is left behind.
+        QCOMPARE(QDir(home_->path()).entryList({".TovrinEngine*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
     }
 
     void readerStartsInTheFolderOfTheFileItIsGiven() {
