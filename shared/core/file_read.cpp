@@ -14,7 +14,9 @@ namespace tovrin {
 
 OpenedFile openForReading(std::string_view name) {
     const std::string path = hostPath(name);
-    OpenedFile opened{UniqueFd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC))};
+    // O_NONBLOCK: opening a named pipe waits for a writer otherwise. It changes nothing for a
+    // regular file.
+    OpenedFile opened{UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))};
     if (!opened.fd) {
         throw EFOpenError::forFile(name, errno);
     }
@@ -26,9 +28,11 @@ OpenedFile openForReading(std::string_view name) {
     if (S_ISDIR(status.st_mode)) {
         throw EFOpenError::forFile(name, EISDIR);
     }
-    if (S_ISREG(status.st_mode)) {
-        opened.size = static_cast<std::size_t>(status.st_size);
+    // A pipe, a device or a socket would keep the program waiting, or reading without end.
+    if (!S_ISREG(status.st_mode)) {
+        throw EFOpenError::forFile(name, ENOTSUP);
     }
+    opened.size = static_cast<std::size_t>(status.st_size);
     return opened;
 }
 

@@ -10,7 +10,7 @@ namespace tovrin {
 
 struct OpenedFile {
     UniqueFd fd;
-    // The size the file has now; 0 where it is not a regular file.
+    // The size the file has now.
     std::size_t size = 0;
 
     // Reads up to `size` bytes into `buffer`; 0 at the end of the file. A failing read is
@@ -18,8 +18,9 @@ struct OpenedFile {
     std::size_t readSome(void* buffer, std::size_t size) const;
 };
 
-// Opens the file `name` (a program file name) for reading. A file that cannot be opened, and a
-// directory, fail with "Cannot open file "<full path>". <system error text>".
+// Opens the regular file `name` (a program file name) for reading, at once. A file that cannot
+// be opened fails with "Cannot open file "<full path>". <system error text>"; so do a directory
+// ("Is a directory") and a pipe, device or socket ("Operation not supported").
 OpenedFile openForReading(std::string_view name);
 
 }  // namespace tovrin

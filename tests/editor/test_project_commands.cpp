@@ -111,6 +111,10 @@ private slots:
             << "folder"
             << "dir" << QByteArray() << QByteArray()
             << QByteArray("Cannot open file \"%1/folder\". Is a directory");
+        QTest::newRow("a named pipe, at once")
+            << "pipe.nvk"
+            << "fifo" << QByteArray() << QByteArray()
+            << QByteArray("Cannot open file \"%1/pipe.nvk\". Operation not supported");
         QTest::newRow("over the capacity")
             << "large.nvk"
             << "file" << QByteArray(kCapacity + 1, 'x') << QByteArray()
@@ -130,6 +134,8 @@ private slots:
             workspace.write(chosen, content);
         } else if (kind == "dir") {
             workspace.makeDir(chosen);
+        } else if (kind == "fifo") {
+            QVERIFY(::mkfifo(qPrintable(workspace.path(chosen)), 0644) == 0);
         }
         Editor editor(kCapacity);
         const std::string name = workspace.name(chosen);

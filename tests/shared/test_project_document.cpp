@@ -317,17 +317,24 @@ private slots:
             << "Cannot open file \"%1/gone/x.nvk\". No such file or directory";
         QTest::newRow("a directory") << "folder"
                                      << "Cannot open file \"%1/folder\". Is a directory";
+        // Opening either would wait, or read without end.
+        QTest::newRow("a named pipe with no writer")
+            << "pipe.nvk"
+            << "Cannot open file \"%1/pipe.nvk\". Operation not supported";
+        QTest::newRow("a device") << "\\dev\\zero"
+                                  << "Cannot open file \"/dev/zero\". Operation not supported";
     }
     void loadFailureKeepsTheText() {
         QFETCH(QString, name);
         QFETCH(QString, message);
         QVERIFY(QDir().mkdir("folder"));
+        QVERIFY(::mkfifo("pipe.nvk", 0644) == 0);
         ProjectDocument document;
         document.AppendLine("ReaderScript");
         int changes = 0;
         document.setChangeHandler([&] { ++changes; });
         const std::string failure = failureOf([&] { document.LoadFile(name.toStdString()); });
-        QCOMPARE(QString::fromStdString(failure), message.arg(QDir::currentPath()));
+        QCOMPARE(QString::fromStdString(failure), message.replace("%1", QDir::currentPath()));
         QCOMPARE(std::string(document.Text()), std::string("ReaderScript\r\n"));
         QCOMPARE(changes, 0);
     }
