@@ -17,6 +17,7 @@
 #include "editor_template.h"
 #include "failure_boundary.h"
 #include "file_dialogs.h"
+#include "project_text_view.h"
 #include "system_colours.h"
 #include "tform1.h"
 #include "window_fonts.h"
@@ -104,7 +105,7 @@ void TForm2::buildControls() {
     Image1->setScaledContents(true);
     // Its picture is decoded when the window is first shown: the splash comes up sooner.
 
-    ScriptEditor = new QPlainTextEdit(controls);
+    ScriptEditor = new ProjectTextView(controls);
     ScriptEditor->setObjectName(QStringLiteral("ScriptEditor"));
     ScriptEditor->setGeometry(176, 8, 673, 545);
     setColours(ScriptEditor, QColor(system_colour::k3DDarkShadow), QColor(system_colour::kWindow));

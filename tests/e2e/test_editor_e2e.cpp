@@ -1,6 +1,6 @@
 // The built nveditor on its own X display, driven as a user drives it: the splash gives way to
-// the editor window, Save project through the menu and the save dialog, Compile project, and
-// closing the editor window.
+// the editor window, Save project through the menu and the save dialog, Compile project, a
+// paste with nothing copied, and closing the editor window.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -165,6 +165,33 @@ private slots:
 
         desktop_->askToClose(editor->id);
         QVERIFY2(editor_->waitForFinished(tovrin::e2e::kWaitMs), "the editor went on running");
+        QCOMPARE(editor_->exitCode(), 0);
+    }
+
+    // Nothing is copied on a fresh display, so X hands the paste an empty clipboard: the editor
+    // goes on with its text as it was.
+    void pasteFromAnEmptyClipboardChangesNothing() {
+        const QDir root(folder_->path());
+        QVERIFY(root.mkpath("compiled"));
+        QVERIFY(startEditor(root.path()));
+        const auto editor = desktop_->waitForWindow(isEditorWindow);
+        QVERIFY2(editor.has_value(), "no editor window");
+        QVERIFY(desktop_->keys(editor->id, {"ctrl+v", "shift+Insert"}));
+
+        // Save project, its dialog cancelled: "source" is written with the text of the view.
+        QVERIFY(openProjectMenu(*editor));
+        QVERIFY(desktop_->keys(editor->id, {"Down", "Return"}));
+        const auto dialog =
+            desktop_->waitForWindow([](const ShownWindow& w) { return w.name == "Save As"; });
+        QVERIFY2(dialog.has_value(), "no save dialog: the paste ended the editor");
+        QVERIFY(desktop_->keys(dialog->id, {"Escape"}));
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(root.filePath("source")), templateBytes(),
+                                  tovrin::e2e::kWaitMs);
+
+        QVERIFY(desktop_->giveFocus(editor->id));
+        desktop_->askToClose(editor->id);
+        QVERIFY2(editor_->waitForFinished(tovrin::e2e::kWaitMs), "the editor went on running");
+        QCOMPARE(editor_->exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor_->exitCode(), 0);
     }
 
