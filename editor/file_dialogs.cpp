@@ -99,8 +99,8 @@ std::optional<std::string> runFileDialog(const FileDialogSettings& settings, QWi
     }
     std::string name = fromQString(path);
     checkExpressible(path, name, settings.kind);
-    // The working directory follows the dialog, as nothing asks it to stay.
-    QDir::setCurrent(chosen.absolutePath());
+    // The working directory stays: "source", "compiled\source.nvk", "projects\tutorial.nvk" and
+    // the compile directory always belong to the folder the editor was started in.
     return name;
 }
 

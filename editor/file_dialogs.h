@@ -24,8 +24,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// Runs the dialog modal to the whole program. A confirmed dialog moves the working directory to
-// the chosen file's folder and returns the file's full path (Windows-1251); a cancelled one, or
+// Runs the dialog modal to the whole program. A confirmed dialog returns the chosen file's full
+// path (Windows-1251) and leaves the working directory where it is; a cancelled one, or
 // one whose path does not fit the settings' longest path, returns nothing. A path that the
 // program's Windows-1251 file names cannot express fails as the file would: EFOpenError for the
 // open dialog, EFCreateError for the save dialog.

@@ -120,10 +120,10 @@ private slots:
     }
 
     void saveThroughDialogThenCompile() {
-        // The editor starts in one folder and saves into another that has "compiled": the save
-        // dialog moves the working directory, so all three files land beside the chosen one.
+        // The editor starts in one folder and saves into another: the chosen file lands there,
+        // "source" and "compiled\source.nvk" in the folder the editor was started in.
         const QDir root(folder_->path());
-        QVERIFY(root.mkpath("start") && root.mkpath("project/compiled"));
+        QVERIFY(root.mkpath("start/compiled") && root.mkpath("project"));
         const QString start = root.filePath("start");
         const QString project = root.filePath("project");
         QVERIFY(startEditor(start));
@@ -144,12 +144,13 @@ private slots:
         QVERIFY2(desktop_->waitUntilGone(dialog->id), "the save dialog stayed open");
 
         const QByteArray expected = templateBytes();
-        for (const char* name : {"page.nvk", "source", "compiled/source.nvk"}) {
-            const QString path = QDir(project).filePath(name);
+        for (const QString& path :
+             {project + "/page.nvk", start + "/source", start + "/compiled/source.nvk"}) {
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), tovrin::e2e::kWaitMs);
             QTRY_COMPARE_WITH_TIMEOUT(contentOf(path), expected, tovrin::e2e::kWaitMs);
         }
-        QVERIFY(QDir(start).isEmpty());
+        QCOMPARE(QDir(project).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList("page.nvk"));
 
         // "Проект" → "Компилировать проект", the third item: slot 1 names the directory.
         QVERIFY(desktop_->giveFocus(editor->id));
@@ -159,7 +160,7 @@ private slots:
             [&](const ShownWindow& w) { return w.name == kTitle && w.id != editor->id; });
         QVERIFY2(message.has_value(), "no message after compiling");
         QVERIFY(!tovrin::e2e::showsErrorIcon(desktop_->capture(message->id)));
-        QVERIFY(QFileInfo(QDir(project).filePath("TovrinEngine")).isDir());
+        QVERIFY(QFileInfo(QDir(start).filePath("TovrinEngine")).isDir());
         QVERIFY(desktop_->keys(message->id, {"Return"}));
         QVERIFY2(desktop_->waitUntilGone(message->id), "Enter did not close the message");
 

@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(bytes(Form2->document().Text()), templateBytes());
         QCOMPARE(QDir::currentPath(), workspace_->path());
 
-        // A name typed without its extension gets ".nvk"; the working directory follows.
+        // A name typed without its extension gets ".nvk"; the working directory stays.
         answerer.setKey(Qt::Key_Return);
         look = [&](QFileDialog* dialog) {
             nameField(dialog)->setText(workspace_->path("quizzes/quiz"));
@@ -382,7 +382,7 @@ private slots:
         Form2->N4->trigger();
         QCOMPARE(bytes(Form2->document().Text()), QByteArray("Quiz\r\nFirst\r\n"));
         QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Quiz\nFirst\n"));
-        QCOMPARE(QDir::currentPath(), workspace_->path("quizzes"));
+        QCOMPARE(QDir::currentPath(), workspace_->path());
 
         // The next run starts at the remembered file.
         answerer.setKey(Qt::Key_Escape);
@@ -525,7 +525,8 @@ private slots:
     }
 
     void saveDialog() {
-        workspace_->makeDir("quizzes/compiled");
+        workspace_->makeDir("quizzes");
+        workspace_->makeDir("compiled");
         workspace_->write("quizzes/quiz.nvk", "an older quiz\r\n");
         Form2->show();
         ModalBoxAnswerer answerer;
@@ -543,12 +544,34 @@ private slots:
         });
         Form2->N3->trigger();
 
-        // One dialog and no other box; the fixed files land beside the chosen one.
+        // One dialog and no other box; the fixed files land in the folder the editor was started
+        // in, wherever the chosen one is.
         QCOMPARE(answerer.boxes().size(), 1);
         QCOMPARE(workspace_->read("quizzes/quiz.nvk"), templateBytes());
-        QCOMPARE(workspace_->read("quizzes/source"), templateBytes());
-        QCOMPARE(workspace_->read("quizzes/compiled/source.nvk"), templateBytes());
-        QVERIFY(!workspace_->exists("source"));
+        QCOMPARE(workspace_->read("source"), templateBytes());
+        QCOMPARE(workspace_->read("compiled/source.nvk"), templateBytes());
+        QVERIFY(!workspace_->exists("quizzes/source"));
+
+        // Saved into compiled/ itself, as a second page: still no other box, and the language
+        // reference is still found in projects/.
+        workspace_->makeDir("projects");
+        workspace_->write("projects/tutorial.nvk", "Reference\r\n");
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                // Typed into the focused name field, so that Return confirms it and not the
+                // remembered file the dialog selected.
+                QApplication::setActiveWindow(dialog);
+                nameField(dialog)->setFocus();
+                nameField(dialog)->setText(workspace_->path("compiled/source2.nvk"));
+            }
+        });
+        Form2->N3->trigger();
+        QCOMPARE(answerer.boxes().size(), 2);
+        QCOMPARE(workspace_->read("compiled/source2.nvk"), templateBytes());
+        QVERIFY(!workspace_->exists("compiled/source"));
+        Form2->N6->trigger();
+        QCOMPARE(answerer.boxes().size(), 2);
+        QCOMPARE(bytes(Form2->document().Text()), QByteArray("Reference\r\n"));
     }
 
     void splashGivesWayToTheEditor() {

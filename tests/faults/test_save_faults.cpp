@@ -281,8 +281,8 @@ private slots:
     }
 
     // A folder that takes no new file: a new chosen file fails with the exact message and nothing
-    // is written; an existing writable file is rewritten where it stands, and the command then
-    // stops at "source", which cannot be made there.
+    // is written; an existing writable file is rewritten where it stands, and the fixed files
+    // follow in the working directory.
     void readOnlyFolder_data() {
         QTest::addColumn<QByteArray>("old");  // null: no such file
         QTest::newRow("new file") << QByteArray();
@@ -294,7 +294,7 @@ private slots:
         QFETCH(QByteArray, old);
         const bool existing = !old.isNull();
         SKIP_UNLESS_PERMISSION_BITS_BIND();
-        QVERIFY(QDir().mkpath("shelf/compiled"));
+        QVERIFY(QDir().mkpath("shelf"));
         if (existing) {
             write("shelf/quiz.nvk", old);
         }
@@ -304,14 +304,17 @@ private slots:
         const QList<ModalBoxAnswerer::Box> boxes = saveProject("shelf/quiz.nvk");
         ::chmod(QFile::encodeName(dir_->filePath("shelf")).constData(), 0755);
 
-        QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes[1].kind, ModalBoxAnswerer::Kind::Error);
-        const QString failed = existing ? "shelf/source" : "shelf/quiz.nvk";
-        QCOMPARE(boxes[1].text, QString("Cannot create file \"%1\". %2.")
-                                    .arg(dir_->filePath(failed), reasonText(EACCES)));
         QMap<QString, QByteArray> expected = before;
         if (existing) {
-            expected["shelf/quiz.nvk"] = templateBytes();
+            QCOMPARE(boxes.size(), 1);
+            for (const char* name : {"shelf/quiz.nvk", "source", "compiled/source.nvk"}) {
+                expected[name] = templateBytes();
+            }
+        } else {
+            QCOMPARE(boxes.size(), 2);
+            QCOMPARE(boxes[1].kind, ModalBoxAnswerer::Kind::Error);
+            QCOMPARE(boxes[1].text, QString("Cannot create file \"%1\". %2.")
+                                        .arg(dir_->filePath("shelf/quiz.nvk"), reasonText(EACCES)));
         }
         QCOMPARE(tree(dir_->path()), expected);
     }

@@ -61,7 +61,8 @@ private slots:
         QVERIFY(cycles > warmUp);
 
         Workspace workspace;
-        workspace.makeDir("quizzes/compiled");
+        workspace.makeDir("quizzes");
+        workspace.makeDir("compiled");
         for (int project = 0; project < kProjects; ++project) {
             workspace.write(projectName(project), projectBytes(project));
         }
@@ -119,8 +120,8 @@ private slots:
                                               : answerer.boxes().last().text)));
             }
             answerer.clearBoxes();
-            for (const QString& written : {saved, QStringLiteral("quizzes/source"),
-                                           QStringLiteral("quizzes/compiled/source.nvk")}) {
+            for (const QString& written :
+                 {saved, QStringLiteral("source"), QStringLiteral("compiled/source.nvk")}) {
                 if (workspace.read(written) != expected) {
                     QFAIL(qPrintable(
                         QStringLiteral("cycle %1: %2 holds other bytes").arg(cycle).arg(written)));
