@@ -170,6 +170,26 @@ private slots:
         }
     }
 
+    // What authors asked after their first quiz: the answers' places on screen differ from their
+    // line order, and every save also writes page 1, so a quiz of several pages needs an order.
+    void referenceAnswersAuthorsQuestions_data() {
+        QTest::addColumn<QString>("explained");
+        QTest::newRow("the answer buttons on screen")
+            << QString::fromUtf8("сверху вниз в порядке A, B, D, C");
+        QTest::newRow("saving the later pages") << QString::fromUtf8("под именем source2.nvk");
+        QTest::newRow("page 1 saved last")
+            << QString::fromUtf8("Первую страницу сохраните последней");
+        QTest::newRow("where the fixed files go")
+            << QString::fromUtf8("от папки, в которой запущен редактор");
+    }
+    void referenceAnswersAuthorsQuestions() {
+        QFETCH(QString, explained);
+        const QByteArray reference = readAll(kAssets + "/projects/tutorial.nvk");
+        const QString text =
+            QString::fromStdString(tovrin::cp1251::toUtf8(reference.toStdString()));
+        QVERIFY2(text.contains(explained), qPrintable(explained));
+    }
+
     void musicIsAShortTune() {
         const tovrin::DecodedSound sound =
             tovrin::decodeSound((kAssets + "/quiz/music.wav").toStdString());
