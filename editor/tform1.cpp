@@ -20,7 +20,9 @@ constexpr int kTimer1Interval = 1000;
 }  // namespace
 
 TForm1::TForm1() {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // A splash to the desktop, so that no taskbar or window switcher lists it: the program's one
+    // entry there is the editor window.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     // Never shown: the window has no caption bar.
     setWindowTitle(QStringLiteral("Laucher"));
     setWindowIcon(assets::windowIcon());

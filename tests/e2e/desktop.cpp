@@ -210,4 +210,8 @@ void Desktop::askToClose(const QString& id) {
     x_->askToClose(id.toUInt());
 }
 
+QStringList Desktop::windowTypes(const QString& id) {
+    return x_->windowTypes(id.toUInt());
+}
+
 }  // namespace tovrin::e2e

@@ -63,6 +63,8 @@ public:
     QImage capture(const QString& id, const std::function<bool(const QImage&)>& accept = {});
     // What the window asks to close: its frame's close button.
     void askToClose(const QString& id);
+    // The window's types as the desktop sees them (_NET_WM_WINDOW_TYPE_SPLASH …).
+    QStringList windowTypes(const QString& id);
 
 private:
     bool waitForFocus(const QString& id);

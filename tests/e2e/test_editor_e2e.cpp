@@ -107,6 +107,11 @@ private slots:
         const auto splash = desktop_->describe(mapped.first());
         QVERIFY(splash.has_value());
         QCOMPARE(splash->geometry, kSplash);
+        // A splash to the desktop, which no taskbar or window switcher lists; the editor window
+        // is the one entry. The first type a window manager knows is the one it takes.
+        QCOMPARE(desktop_->windowTypes(mapped.first()).value(0),
+                 QString("_NET_WM_WINDOW_TYPE_SPLASH"));
+        QCOMPARE(desktop_->windowTypes(editor->id).value(0), QString("_NET_WM_WINDOW_TYPE_NORMAL"));
         // The same tick hides the splash, before it shows the editor window.
         const auto shown = desktop_->shownWindows();
         QCOMPARE(shown.size(), 1);

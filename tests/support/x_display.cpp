@@ -92,6 +92,28 @@ QSize XDisplay::iconSize(unsigned window) {
     return QSize(int(value[0]), int(value[1]));
 }
 
+QStringList XDisplay::windowTypes(unsigned window) {
+    QStringList names;
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 16),
+        nullptr));
+    if (!reply || reply->format != 32) {
+        return names;
+    }
+    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        ReplyPtr<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(
+            connection_, xcb_get_atom_name(connection_, types[i]), nullptr));
+        if (name) {
+            names.append(QString::fromLatin1(xcb_get_atom_name_name(name.get()),
+                                             xcb_get_atom_name_name_length(name.get())));
+        }
+    }
+    return names;
+}
+
 void XDisplay::askToClose(unsigned window) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct xcb_connection_t;
@@ -30,6 +31,9 @@ public:
     // The size of the first picture in the window's _NET_WM_ICON, the icon the window manager
     // shows; an empty size when it has none.
     QSize iconSize(unsigned window);
+    // The names of the window's _NET_WM_WINDOW_TYPE atoms ("_NET_WM_WINDOW_TYPE_SPLASH" …),
+    // by which taskbars and window switchers choose what to list.
+    QStringList windowTypes(unsigned window);
     // Asks the window to close: WM_DELETE_WINDOW, what the close button of its frame sends.
     void askToClose(unsigned window);
 
