@@ -23,8 +23,9 @@ export QT_QPA_PLATFORM=offscreen
     source "$root/scripts/sound_server.sh"
     start_sound_server
     trap stop_sound_server EXIT
-    "$bench/bench_music_cpu"
-) | tee "$out/music" || echo "no sound server: the music figure is left out"
+    "$bench/bench_music_cpu" | tee "$out/music"
+    "$bench/bench_music_open" | tee "$out/music_open"
+) || echo "no sound server: the music figures are left out"
 
 # ratio FILE PATTERN: the figure of the first ratio line matching PATTERN.
 ratio() { { grep -h "^ratio $2" "$out/$1" 2>/dev/null || true; } | head -1 | sed 's/.*: //'; }
@@ -55,3 +56,5 @@ row "page switch, 50 MiB page / its LoadFile" reader "PageSwitchLargePage" "<= 2
 row "LoadFile 64 MiB / plain read" load "LoadFileAndLineCount" "<= 1.5"
 row "JPEG 6000x4000 shown in obl / full decode" picture "ShowInObl" "<= 0.35"
 row "music player CPU / paplay" music "player" "<= 2"
+row "music open time, 10 min / 10 s" music_open "music open time" "<= 1.2"
+row "music open memory, 10 min / 10 s" music_open "music open memory" "<= 1.2"

@@ -1,4 +1,4 @@
-// The music device: a decoded sound played through the audio output, with the commands of the
+// The music device: a sound file played through the audio output, with the commands of the
 // player strip. Playback runs in the sound server; its end comes back as a signal.
 #pragma once
 
@@ -21,7 +21,7 @@ public:
     explicit MusicDevice(QObject* parent = nullptr);
     ~MusicDevice() override;
 
-    // Decodes the file and takes the default audio output. Fails with EMCIDeviceError (the
+    // Opens the file and takes the default audio output. Fails with EMCIDeviceError (the
     // decoder's description, or that there is no output device); the device then stays closed.
     void open(std::string_view name);
     void close();

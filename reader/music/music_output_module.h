@@ -9,7 +9,7 @@
 
 namespace tovrin {
 
-// Decodes the program file `name` onto the default audio output. Fails with EMCIDeviceError,
+// Opens the program file `name` on the default audio output. Fails with EMCIDeviceError,
 // also when the module cannot be loaded.
 std::unique_ptr<SoundOutput> openSoundOutput(std::string_view name,
                                              std::function<void()> stateChanged);

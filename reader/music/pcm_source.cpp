@@ -1,33 +1,19 @@
 #include "pcm_source.h"
 
-#include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 namespace tovrin {
 
-PcmSource::PcmSource(const DecodedSound& sound, QObject* parent)
+PcmSource::PcmSource(SoundStream& stream, QObject* parent)
     : QIODevice(parent),
-      bytes_(reinterpret_cast<const char*>(sound.samples.data())),
-      length_(qint64(sound.samples.size() * sizeof(std::int16_t))),
-      frameBytes_(qint64(sound.channels) * qint64(sizeof(std::int16_t))) {}
-
-void PcmSource::setBytePosition(qint64 position) {
-    position = std::clamp<qint64>(position, 0, length_);
-    position_ = position - position % frameBytes_;
-}
-
-qint64 PcmSource::bytesAvailable() const {
-    return length_ - position_ + QIODevice::bytesAvailable();
-}
+      stream_(stream),
+      frameBytes_(qint64(stream.channels()) * qint64(sizeof(std::int16_t))) {}
 
 qint64 PcmSource::readData(char* data, qint64 maxSize) {
-    const qint64 count = std::min(maxSize, length_ - position_);
-    if (count <= 0) {
-        return 0;
-    }
-    std::memcpy(data, bytes_ + position_, static_cast<std::size_t>(count));
-    position_ += count;
-    return count;
+    // The output asks for whole frames; a smaller request gets none.
+    const std::int64_t frames =
+        stream_.read(reinterpret_cast<std::int16_t*>(data), maxSize / frameBytes_);
+    return frames * frameBytes_;
 }
 
 qint64 PcmSource::writeData(const char* /*data*/, qint64 /*maxSize*/) {

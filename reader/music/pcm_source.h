@@ -1,9 +1,10 @@
-// The decoded samples as a readable device that the audio output pulls from.
+// A sound stream as a readable device that the audio output pulls from: each pull decodes only
+// what it takes.
 #pragma once
 
 #include <QIODevice>
 
-#include "decoded_sound.h"
+#include "sound_stream.h"
 
 namespace tovrin {
 
@@ -11,25 +12,20 @@ class PcmSource : public QIODevice {
     Q_OBJECT
 
 public:
-    explicit PcmSource(const DecodedSound& sound, QObject* parent = nullptr);
+    explicit PcmSource(SoundStream& stream, QObject* parent = nullptr);
 
-    qint64 bytePosition() const { return position_; }
-    qint64 byteLength() const { return length_; }
-    // Moves the read position, kept on a frame boundary.
-    void setBytePosition(qint64 position);
+    // Moves the read position to the frame.
+    void seek(std::int64_t frame) { stream_.seek(frame); }
 
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char* data, qint64 maxSize) override;
 
 private:
-    const char* bytes_;
-    qint64 length_;
+    SoundStream& stream_;
     qint64 frameBytes_;
-    qint64 position_ = 0;
 };
 
 }  // namespace tovrin

@@ -1,14 +1,15 @@
-// The music output module: a decoded sound played through Qt's audio output.
+// The music output module: a sound stream played through Qt's audio output.
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <memory>
 #include <utility>
 
-#include "decoded_sound.h"
 #include "failures.h"
 #include "pcm_source.h"
 #include "sound_output.h"
+#include "sound_stream.h"
 
 namespace tovrin {
 namespace {
@@ -18,9 +19,9 @@ constexpr qint64 kBufferUs = 250'000;
 
 class SinkSoundOutput final : public SoundOutput {
 public:
-    SinkSoundOutput(DecodedSound sound, const QAudioDevice& device, const QAudioFormat& format,
-                    std::function<void()> stateChanged)
-        : sound_(std::move(sound)), source_(sound_), sink_(device, format) {
+    SinkSoundOutput(std::unique_ptr<SoundStream> sound, const QAudioDevice& device,
+                    const QAudioFormat& format, std::function<void()> stateChanged)
+        : sound_(std::move(sound)), source_(*sound_), sink_(device, format) {
         source_.open(QIODevice::ReadOnly);
         sink_.setBufferSize(static_cast<qsizetype>(format.bytesForDuration(kBufferUs)));
         QObject::connect(&sink_, &QAudioSink::stateChanged, std::move(stateChanged));
@@ -32,11 +33,11 @@ public:
         sink_.stop();
     }
 
-    int sampleRate() const override { return sound_.sampleRate; }
-    std::int64_t frames() const override { return sound_.frames(); }
+    int sampleRate() const override { return sound_->sampleRate(); }
+    std::int64_t frames() const override { return sound_->frames(); }
 
     void start(std::int64_t frame) override {
-        source_.setBytePosition(frame * sound_.channels * qint64(sizeof(std::int16_t)));
+        source_.seek(frame);
         sink_.start(&source_);
     }
     void suspend() override { sink_.suspend(); }
@@ -52,7 +53,7 @@ public:
     }
 
 private:
-    DecodedSound sound_;
+    std::unique_ptr<SoundStream> sound_;
     PcmSource source_;
     QAudioSink sink_;
 };
@@ -63,14 +64,14 @@ private:
 extern "C" Q_DECL_EXPORT tovrin::SoundOutput* tovrinOpenSoundOutput(
     std::string_view name, std::function<void()> stateChanged) {
     using namespace tovrin;
-    DecodedSound sound = decodeSound(name);
+    auto sound = std::make_unique<SoundStream>(name);
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull()) {
         throw EMCIDeviceError("No audio output device is available");
     }
     QAudioFormat format;
-    format.setSampleRate(sound.sampleRate);
-    format.setChannelCount(sound.channels);
+    format.setSampleRate(sound->sampleRate());
+    format.setChannelCount(sound->channels());
     format.setSampleFormat(QAudioFormat::Int16);
     if (!output.isFormatSupported(format)) {
         throw EMCIDeviceError("The audio output device cannot play this sound format");

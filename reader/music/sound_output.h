@@ -1,6 +1,6 @@
-// A decoded sound on the audio output. The music output module makes it, loaded when the music is
-// first opened, so that Qt Multimedia, the sound server's client and the decoders cost the
-// reader nothing before then.
+// A sound on the audio output, decoded as it plays. The music output module makes it, loaded
+// when the music is first opened, so that Qt Multimedia, the sound server's client and the
+// decoders cost the reader nothing before then.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ public:
     virtual bool failed() const = 0;
 };
 
-// The module's entry point: decodes the program file `name` and takes the default audio output;
+// The module's entry point: opens the program file `name` and takes the default audio output;
 // `stateChanged` runs whenever the output changes state by itself. Fails with EMCIDeviceError.
 using OpenSoundOutput = SoundOutput* (*)(std::string_view name, std::function<void()> stateChanged);
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "cp1251.h"
-#include "decoded_sound.h"
 #include "page_flow.h"
 #include "project_document.h"
 #include "recording_requests.h"
+#include "sound_stream.h"
 
 using tovrin::ProjectDocument;
 using tovrin::reader::PageFlow;
@@ -191,14 +191,17 @@ private slots:
     }
 
     void musicIsAShortTune() {
-        const tovrin::DecodedSound sound =
-            tovrin::decodeSound((kAssets + "/quiz/music.wav").toStdString());
-        QCOMPARE(sound.channels, 1);
-        QCOMPARE(sound.sampleRate, 22050);
+        tovrin::SoundStream sound((kAssets + "/quiz/music.wav").toStdString());
+        QCOMPARE(sound.channels(), 1);
+        QCOMPARE(sound.sampleRate(), 22050);
         QVERIFY(sound.durationUs() >= 20'000'000 && sound.durationUs() <= 40'000'000);
         std::int16_t peak = 0;
-        for (const std::int16_t sample : sound.samples) {
-            peak = std::max<std::int16_t>(peak, sample < 0 ? std::int16_t(-sample) : sample);
+        std::vector<std::int16_t> piece(4096);
+        while (const std::int64_t got = sound.read(piece.data(), std::int64_t(piece.size()))) {
+            for (std::int64_t i = 0; i < got; ++i) {
+                const std::int16_t sample = piece[std::size_t(i)];
+                peak = std::max<std::int16_t>(peak, sample < 0 ? std::int16_t(-sample) : sample);
+            }
         }
         // Audible, and not clipped.
         QVERIFY(peak > 8000 && peak < 32767);

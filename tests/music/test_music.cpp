@@ -2,6 +2,7 @@
 #include <sndfile.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,12 +11,12 @@
 #include <vector>
 
 #include "application.h"
-#include "decoded_sound.h"
 #include "failures.h"
 #include "file_fixture.h"
 #include "loaded_libraries.h"
 #include "media_player.h"
 #include "modal_box_answerer.h"
+#include "sound_stream.h"
 #include "usable_buttons.h"
 #include "wave_fixture.h"
 
@@ -43,6 +44,20 @@ int playingStreams() {
     pactl.start("pactl", {"list", "short", "sink-inputs"});
     pactl.waitForFinished();
     return pactl.readAllStandardOutput().count('\n');
+}
+
+// This process's resident memory, VmRSS.
+qint64 residentBytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -102,8 +117,9 @@ private slots:
         QCOMPARE(usableButtons(*player_), QString());
     }
 
-    // A compressed file may claim far more frames than it holds; its real ones are decoded.
-    void decodingFollowsTheDataNotTheHeadersLength() {
+    // A compressed file may claim far more frames than it holds: its length is the frames its
+    // data holds once they are decoded, and playback ends there.
+    void theLengthFollowsTheDataNotTheHeader() {
         SF_INFO info{};
         info.samplerate = 8000;
         info.channels = 2;
@@ -120,9 +136,32 @@ private slots:
         flac.replace(8 + 14, 4, QByteArray(4, '\xFF'));
         tovrin::test::writeBytes("music.wav", flac);
 
-        const tovrin::DecodedSound sound = tovrin::decodeSound("music.wav");
-        QCOMPARE(sound.channels, 2);
+        tovrin::SoundStream sound("music.wav");
+        QCOMPARE(sound.channels(), 2);
+        QVERIFY(sound.frames() > 800);
+        std::vector<std::int16_t> piece(2 * 4096);
+        QCOMPARE(sound.read(piece.data(), 4096), std::int64_t(800));
+        QCOMPARE(sound.read(piece.data(), 4096), std::int64_t(0));
         QCOMPARE(sound.frames(), std::int64_t(800));
+
+        player_->Open();
+        QSignalSpy ended(&player_->device(), &MusicDevice::playbackEnded);
+        player_->Play();
+        QVERIFY(ended.wait(3000));
+        QCOMPARE(player_->device().durationUs(), qint64(100'000));
+    }
+
+    // Opening decodes nothing ahead: ten minutes of music (100 MiB of samples) cost what a
+    // short tune does, and playing starts from the first samples.
+    void openingLongMusicDecodesNothingAhead() {
+        tovrin::test::writeSilentWave("music.wav", 600);
+        const qint64 before = residentBytes();
+        QCOMPARE(openFailure(*player_), std::string("opened"));
+        QCOMPARE(player_->device().durationUs(), qint64(600'000'000));
+        QVERIFY2(residentBytes() - before < 32 * 1024 * 1024,
+                 qPrintable(QString::number(residentBytes() - before)));
+        player_->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(player_->device().positionUs() > 100'000, 3000);
     }
 
     void openThenPlayFromThePageFlowChangesNoButton() {

@@ -18,11 +18,8 @@ void append16(QByteArray& out, quint16 value) {
     out.append(reinterpret_cast<const char*>(&little), 2);
 }
 
-}  // namespace
-
-QByteArray toneWave(int milliseconds, int sampleRate, int channels) {
-    const int frames = int(qint64(sampleRate) * milliseconds / 1000);
-    const quint32 dataBytes = quint32(frames * channels * 2);
+QByteArray waveHeader(qint64 frames, int sampleRate, int channels) {
+    const auto dataBytes = quint32(frames * channels * 2);
     QByteArray wave;
     wave.append("RIFF");
     append32(wave, 36 + dataBytes);
@@ -36,6 +33,14 @@ QByteArray toneWave(int milliseconds, int sampleRate, int channels) {
     append16(wave, 16);
     wave.append("data");
     append32(wave, dataBytes);
+    return wave;
+}
+
+}  // namespace
+
+QByteArray toneWave(int milliseconds, int sampleRate, int channels) {
+    const int frames = int(qint64(sampleRate) * milliseconds / 1000);
+    QByteArray wave = waveHeader(frames, sampleRate, channels);
     for (int i = 0; i < frames; ++i) {
         const auto sample = qint16(6000 * std::sin(2 * std::numbers::pi * 440 * i / sampleRate));
         for (int c = 0; c < channels; ++c) {
@@ -51,6 +56,18 @@ void writeToneWave(const QString& path, int milliseconds) {
         qFatal("cannot write %s", qPrintable(path));
     }
     file.write(toneWave(milliseconds));
+}
+
+void writeSilentWave(const QString& path, int seconds) {
+    constexpr int kRate = 44100, kChannels = 2;
+    const qint64 frames = qint64(kRate) * seconds;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    const QByteArray header = waveHeader(frames, kRate, kChannels);
+    file.write(header);
+    file.resize(header.size() + frames * kChannels * 2);
 }
 
 }  // namespace tovrin::test

@@ -1,4 +1,4 @@
-// Writes short 16-bit PCM WAV files for the music tests: a tone of a given length.
+// Writes 16-bit PCM WAV files for the music tests: a tone of a given length, or long silence.
 #pragma once
 
 #include <QByteArray>
@@ -8,5 +8,7 @@ namespace tovrin::test {
 
 QByteArray toneWave(int milliseconds, int sampleRate = 44100, int channels = 2);
 void writeToneWave(const QString& path, int milliseconds);
+// Stereo at 44.1 kHz; the samples are a hole in the file, so it takes no room on the disk.
+void writeSilentWave(const QString& path, int seconds);
 
 }  // namespace tovrin::test

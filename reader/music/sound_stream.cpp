@@ -1,0 +1,92 @@
+#include "sound_stream.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "failure_texts.h"
+#include "failures.h"
+#include "file_names.h"
+
+namespace tovrin {
+namespace {
+
+// More channels than this is not music for a quiz page.
+constexpr int kMaxChannels = 8;
+// What a seek that the format cannot do decodes at a time on its way.
+constexpr std::int64_t kSkipFrames = 4096;
+
+[[noreturn]] void fail(const char* description) {
+    const std::string text = description != nullptr && *description != '\0'
+                                 ? std::string(description)
+                                 : std::string(texts::kUnknownErrorCode);
+    throw EMCIDeviceError(text);
+}
+
+}  // namespace
+
+void SoundStream::Closer::operator()(sf_private_tag* file) const {
+    sf_close(file);
+}
+
+SoundStream::SoundStream(std::string_view name) : path_(hostPath(name)) {
+    open();
+    if (channels_ < 1 || channels_ > kMaxChannels || sampleRate_ < 1) {
+        fail("The sound file has an unsupported number of channels or sample rate.");
+    }
+}
+
+SoundStream::~SoundStream() = default;
+
+void SoundStream::open() {
+    SF_INFO info{};
+    file_.reset(sf_open(path_.c_str(), SFM_READ, &info));
+    if (!file_) {
+        fail(sf_strerror(nullptr));
+    }
+    sampleRate_ = info.samplerate;
+    channels_ = info.channels;
+    frames_ = std::max<std::int64_t>(info.frames, 0);
+    position_ = 0;
+}
+
+std::int64_t SoundStream::durationUs() const {
+    return sampleRate_ > 0 ? frames_ * 1'000'000 / sampleRate_ : 0;
+}
+
+void SoundStream::seek(std::int64_t frame) {
+    frame = std::clamp<std::int64_t>(frame, 0, frames_);
+    if (frame == position_) {
+        return;
+    }
+    if (sf_seek(file_.get(), frame, SEEK_SET) == frame) {
+        position_ = frame;
+        return;
+    }
+    // A format that cannot seek: from the start again, decoding the way there. The length
+    // stays what was learnt of it.
+    const std::int64_t frames = frames_;
+    open();
+    frames_ = frames;
+    std::vector<std::int16_t> skipped(static_cast<std::size_t>(kSkipFrames * channels_));
+    while (position_ < frame &&
+           read(skipped.data(), std::min(kSkipFrames, frame - position_)) > 0) {
+    }
+}
+
+std::int64_t SoundStream::read(std::int16_t* samples, std::int64_t count) {
+    const sf_count_t got = count > 0 ? sf_readf_short(file_.get(), samples, count) : 0;
+    if (got <= 0) {
+        // The data ends here, whatever the header claimed; a decoding error ends it too.
+        if (count > 0) {
+            frames_ = position_;
+        }
+        return 0;
+    }
+    position_ += got;
+    frames_ = std::max(frames_, position_);
+    return got;
+}
+
+}  // namespace tovrin

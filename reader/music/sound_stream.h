@@ -1,0 +1,50 @@
+// A sound file decoded as it is played, into 16-bit samples: opening costs the same for any
+// length of music, and memory does not grow with it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sf_private_tag;
+
+namespace tovrin {
+
+class SoundStream {
+public:
+    // Opens the file `name` (a program file name) and reads its header. A file that cannot be
+    // read as sound fails with EMCIDeviceError carrying the decoder's own description.
+    explicit SoundStream(std::string_view name);
+    ~SoundStream();
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
+
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    // The length in frames: what the header claims, until the data ends; from then on, the
+    // frames the data held. A compressed file may claim far more than it has.
+    std::int64_t frames() const { return frames_; }
+    std::int64_t durationUs() const;
+
+    // Moves the read position to `frame`, exactly.
+    void seek(std::int64_t frame);
+    // Decodes up to `count` frames from the read position into `samples`, interleaved; returns
+    // the frames decoded, 0 at the end of the data.
+    std::int64_t read(std::int16_t* samples, std::int64_t count);
+
+private:
+    struct Closer {
+        void operator()(sf_private_tag* file) const;
+    };
+    void open();
+
+    std::string path_;
+    std::unique_ptr<sf_private_tag, Closer> file_;
+    int sampleRate_ = 0;
+    int channels_ = 0;
+    std::int64_t frames_ = 0;
+    std::int64_t position_ = 0;
+};
+
+}  // namespace tovrin
