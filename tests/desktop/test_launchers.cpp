@@ -4,6 +4,8 @@
 // launcher starts the reader in that file's folder; a metafile with text is drawn; the editor
 // starts in the workspace. The kit is installed into a staging prefix first, unless
 // TOVRIN_PREFIX names one already installed (the .deb test).
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +111,12 @@ private slots:
         QCOMPARE(readAll(workspace_ + "/projects/tutorial.nvk"),
                  readAll(data_ + "/projects/tutorial.nvk"));
         QCOMPARE(workingDirectory(), workspace_ + "/compiled");
+        // Made as any folder of the user's is, though it was filled under another name.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(workspace_).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0777 & ~mask);
 
         const auto window = closeStartMessage(*box, captionOf(data_ + "/quiz/source.nvk"));
         QVERIFY2(window.has_value(), "no reader window with the first page's caption");
