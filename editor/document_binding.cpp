@@ -29,7 +29,8 @@ DocumentBinding::DocumentBinding(ProjectDocument& document, QPlainTextEdit* view
             [this](int position, int /*removed*/, int added) {
                 failureBoundary([&] { takeEdit(position, added); })();
             });
-    showDocument();
+    const QScopedValueRollback guard(syncing_, true);
+    view_->setPlainText(toQStringLines(document_.Text()));
 }
 
 DocumentBinding::~DocumentBinding() {
@@ -42,7 +43,17 @@ void DocumentBinding::showDocument() {
     }
     // The two were in step before the command, so a changed document differs from the view.
     const QScopedValueRollback guard(syncing_, true);
-    view_->setPlainText(toQStringLines(document_.Text()));
+    QTextDocument* shown = view_->document();
+    // The view's text set anew, before the one undoable step: the history so far goes, and with
+    // it every text it removed, which Qt keeps for as long as the document lives otherwise.
+    view_->setPlainText(shown->toRawText());
+    QTextCursor cursor(shown);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(toQStringLines(document_.Text()));
+    cursor.endEditBlock();
+    // As a text newly set: the caret at its start, and the start in view.
+    view_->moveCursor(QTextCursor::Start);
 }
 
 int DocumentBinding::viewLength() const {

@@ -15,7 +15,11 @@ namespace tovrin::editor {
 // Each edit in the view replaces just the edited bytes of the document, as Windows-1251 with
 // CR LF between paragraphs; a typed character without a byte becomes "?" in the view as well,
 // and a line separator a paragraph break, so that every character of the view is one byte and
-// every paragraph break one CR LF. A change of the document by a command is shown in the view.
+// every paragraph break one CR LF. A change of the document by a command (Clear, Open project,
+// the language reference) is shown in the view as one undoable step: Ctrl+Z brings back the text
+// it replaced. The history starts again at each such command, so the view holds at most the one
+// text it replaced, however many commands follow. The text the binding starts with is not
+// undoable.
 class DocumentBinding : public QObject {
     Q_OBJECT
 
@@ -24,6 +28,7 @@ public:
     ~DocumentBinding() override;
 
 private:
+    // The document's whole text as the view's, in one undoable step.
     void showDocument();
     // Qt's report of one edit: from `position`, `added` characters stand where others stood;
     // the text before and after them is as it was.

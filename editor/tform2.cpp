@@ -71,11 +71,12 @@ TForm2::TForm2(std::size_t capacity) : document_(capacity), commands_(document_,
     move(kDesignedFrame.topLeft());
     resize(kDesignedFrame.size());
 
-    binding_ = std::make_unique<DocumentBinding>(document_, ScriptEditor);
     document_.ClearText();
     for (const std::string& line : editorTemplateLines()) {
         document_.AppendLine(line);
     }
+    // The template is where the view's undo history starts.
+    binding_ = std::make_unique<DocumentBinding>(document_, ScriptEditor);
     // The first control in tab order takes the focus when the window first becomes active.
     ScriptEditor->setFocus();
 }

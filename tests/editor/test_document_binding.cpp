@@ -1,6 +1,7 @@
 // The editor's text view and its project document kept in step edit by edit: typing at the
 // ends and in the middle, pastes over several lines, deletions across lines, undo and redo,
-// characters without a Windows-1251 byte, and commands that replace the text between edits.
+// characters without a Windows-1251 byte, and commands that replace the text between edits, each
+// one undoable step that keeps only the text it replaced.
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "cp1251.h"
 #include "document_binding.h"
 #include "project_document.h"
+#include "soak_memory.h"
 
 using tovrin::ProjectDocument;
 using tovrin::editor::DocumentBinding;
@@ -171,6 +173,29 @@ private slots:
         QCOMPARE(view.toPlainText(), QString());
         type(&view, "x");
         QCOMPARE(bytes(document.Text()), QByteArray("x"));
+    }
+
+    // Each command's replacement can be undone, yet the view keeps no more than the one text it
+    // replaced: Qt would otherwise hold every removed text for as long as the view lives.
+    void replacedTextsAreNotKeptForever() {
+        ProjectDocument document;
+        QPlainTextEdit view;
+        DocumentBinding binding(document, &view);
+        std::string texts[2];
+        for (int line = 0; line < 2000; ++line) {
+            texts[0] += "line " + std::to_string(line) + " of the first text\r\n";
+            texts[1] += "line " + std::to_string(line) + " of the second text\r\n";
+        }
+        tovrin::test::MemoryFigures before;
+        for (int round = 0; round < 300; ++round) {
+            if (round == 20) {
+                before = tovrin::test::measureMemory();
+            }
+            document.SetText(texts[round % 2]);
+        }
+        tovrin::test::checkMemoryFlat(before, tovrin::test::measureMemory());
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(document.Text(), texts[0]);
     }
 };
 

@@ -396,6 +396,58 @@ private slots:
                  bytes(workspace_->name("quizzes/quiz.nvk")));
     }
 
+    // Clear, Open project and the language reference replace the text without a question, and
+    // each is one undoable step; the template itself is where the history starts.
+    void commandsThatReplaceTheTextAreOneUndoableStep_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("replaced");
+        QTest::addColumn<int>("boxes");  // the open dialog; never a question
+        QTest::newRow("Clear") << "clear" << QByteArray() << 0;
+        QTest::newRow("Open project") << "open" << QByteArray("Quiz\r\n") << 1;
+        QTest::newRow("language reference") << "reference" << QByteArray("Reference\r\n") << 0;
+    }
+    void commandsThatReplaceTheTextAreOneUndoableStep() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, replaced);
+        QFETCH(int, boxes);
+        workspace_->write("quiz.nvk", "Quiz\r\n");
+        workspace_->makeDir("projects");
+        workspace_->write("projects/tutorial.nvk", "Reference\r\n");
+        Form2->show();
+        QPlainTextEdit* view = Form2->ScriptEditor;
+        auto text = [] { return bytes(Form2->document().Text()); };
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(), templateBytes());
+        typeText(view, "abc");
+        const QByteArray before = text();
+        QCOMPARE(before, "abc" + templateBytes());
+
+        ModalBoxAnswerer answerer(Qt::Key_Return);
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                nameField(dialog)->setText(workspace_->path("quiz.nvk"));
+            }
+        });
+        if (command == "clear") {
+            QTest::mouseClick(Form2->clear, Qt::LeftButton);
+        } else {
+            (command == "open" ? Form2->N4 : Form2->N6)->trigger();
+        }
+        QCOMPARE(answerer.boxes().size(), boxes);
+        QCOMPARE(text(), replaced);
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(), before);
+        QCOMPARE(cp1251(view->toPlainText().replace("\n", "\r\n")), before);
+        QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(text(), replaced);
+        // Typed on the replaced text, and undone back to it.
+        typeText(view, "z");
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(), replaced);
+    }
+
     // Qt's file dialog keeps a history and the last folder in Qt's settings file; the editor
     // keeps no settings, so the dialog neither reads nor writes it.
     void fileDialogsKeepNoSettings() {
