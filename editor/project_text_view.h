@@ -1,10 +1,16 @@
-// The editor's text view: Qt's plain text view, safe to paste into from an empty clipboard.
+// The editor's text view: Qt's plain text view, taking in only what the project's Windows-1251
+// bytes can hold, and safe to paste into from an empty clipboard.
 #pragma once
 
 #include <QPlainTextEdit>
 
 namespace tovrin::editor {
 
+// Typed, pasted, dropped and composed text comes in as the document will hold it: a character
+// without a Windows-1251 byte is "?", and a line separator (Shift+Enter) a paragraph break. So
+// the view never needs mending after an edit, and each edit is an ordinary step of its undo
+// history.
+//
 // Qt 6.4's text control ends the program with a segmentation fault when it pastes clipboard
 // data that holds no format at all, which is what X gives for a clipboard or selection that
 // nobody owns (Ctrl+V, Shift+Insert or a middle click with nothing copied). Such a paste does
@@ -14,6 +20,8 @@ public:
     using QPlainTextEdit::QPlainTextEdit;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };

@@ -11,10 +11,12 @@
 #include "cp1251.h"
 #include "document_binding.h"
 #include "project_document.h"
+#include "project_text_view.h"
 #include "soak_memory.h"
 
 using tovrin::ProjectDocument;
 using tovrin::editor::DocumentBinding;
+using tovrin::editor::ProjectTextView;
 
 using Edit = std::function<void(QPlainTextEdit*)>;
 Q_DECLARE_METATYPE(Edit)
@@ -121,6 +123,10 @@ private slots:
             << all({at(6, keys("ab")), at(0, paste("x\ny\n")), key(Qt::Key_Z, Qt::ControlModifier),
                     key(Qt::Key_Z, Qt::ControlModifier), key(Qt::Key_Y, Qt::ControlModifier)})
             << QStringLiteral("Имя\nСтabарт\nКонец\n");
+        QTest::newRow("undo goes back past a character without a byte")
+            << three
+            << all({at(0, keys(QStringLiteral("A中B"))), key(Qt::Key_Z, Qt::ControlModifier)})
+            << three;
         QTest::newRow("into an empty text")
             << QString() << all({keys("a"), key(Qt::Key_Return), key(Qt::Key_Return), keys("b")})
             << QStringLiteral("a\n\nb");
@@ -132,7 +138,7 @@ private slots:
         QFETCH(QString, shown);
 
         ProjectDocument document;
-        QPlainTextEdit view;
+        ProjectTextView view;
         DocumentBinding binding(document, &view);
         document.SetText(cp1251(start).toStdString());
         QCOMPARE(view.toPlainText(), start);
@@ -153,7 +159,7 @@ private slots:
 
     void commandsBetweenEditsAreShownAndEditedOn() {
         ProjectDocument document;
-        QPlainTextEdit view;
+        ProjectTextView view;
         DocumentBinding binding(document, &view);
         document.AppendLine("One");
         document.AppendLine("\xC4\xE2\xE0");  // "Два"
@@ -179,7 +185,7 @@ private slots:
     // replaced: Qt would otherwise hold every removed text for as long as the view lives.
     void replacedTextsAreNotKeptForever() {
         ProjectDocument document;
-        QPlainTextEdit view;
+        ProjectTextView view;
         DocumentBinding binding(document, &view);
         std::string texts[2];
         for (int line = 0; line < 2000; ++line) {
