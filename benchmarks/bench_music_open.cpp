@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -15,6 +14,7 @@
 
 #include "application.h"
 #include "media_player.h"
+#include "soak_memory.h"
 #include "wave_fixture.h"
 
 namespace {
@@ -25,19 +25,6 @@ struct Figures {
     double seconds = 0;
     double residentMiB = 0;
 };
-
-double residentMiB() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-        }
-    }
-    return 0;
-}
 
 // In a child process: the application, the player, and Open on the folder's music.wav.
 Figures openInNewProcess(const QString& folder) {
@@ -57,7 +44,8 @@ Figures openInNewProcess(const QString& folder) {
             player.Open();
             figures.seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            figures.residentMiB = residentMiB();
+            figures.residentMiB =
+                double(tovrin::test::measureMemory().residentBytes) / (1024 * 1024);
         }
         (void)!::write(pipe[1], &figures, sizeof figures);
         _exit(0);

@@ -2,7 +2,6 @@
 #include <sndfile.h>
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 #include "loaded_libraries.h"
 #include "media_player.h"
 #include "modal_box_answerer.h"
+#include "soak_memory.h"
 #include "sound_stream.h"
 #include "usable_buttons.h"
 #include "wave_fixture.h"
@@ -44,20 +44,6 @@ int playingStreams() {
     pactl.start("pactl", {"list", "short", "sink-inputs"});
     pactl.waitForFinished();
     return pactl.readAllStandardOutput().count('\n');
-}
-
-// This process's resident memory, VmRSS.
-qint64 residentBytes() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-    }
-    return -1;
 }
 
 }  // namespace
@@ -155,11 +141,12 @@ private slots:
     // short tune does, and playing starts from the first samples.
     void openingLongMusicDecodesNothingAhead() {
         tovrin::test::writeSilentWave("music.wav", 600);
-        const qint64 before = residentBytes();
+        const auto before = tovrin::test::measureMemory();
         QCOMPARE(openFailure(*player_), std::string("opened"));
         QCOMPARE(player_->device().durationUs(), qint64(600'000'000));
-        QVERIFY2(residentBytes() - before < 32 * 1024 * 1024,
-                 qPrintable(QString::number(residentBytes() - before)));
+        const auto after = tovrin::test::measureMemory();
+        QVERIFY2(after.liveHeapBytes - before.liveHeapBytes < 32 * 1024 * 1024,
+                 qPrintable(tovrin::test::describe(before, after)));
         player_->Play();
         QTRY_VERIFY_WITH_TIMEOUT(player_->device().positionUs() > 100'000, 3000);
     }
