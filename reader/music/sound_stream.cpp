@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "failure_texts.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kMaxChannels = 8;
 // What a seek that the format cannot do decodes at a time on its way.
 constexpr std::int64_t kSkipFrames = 4096;
+// The most frames whose duration in microseconds an int64 holds.
+constexpr std::int64_t kLongestFrames = std::numeric_limits<std::int64_t>::max() / 1'000'000;
 
 [[noreturn]] void fail(const char* description) {
     const std::string text = description != nullptr && *description != '\0'
@@ -31,25 +34,22 @@ void SoundStream::Closer::operator()(sf_private_tag* file) const {
 }
 
 SoundStream::SoundStream(std::string_view name) : path_(hostPath(name)) {
-    open();
-    if (channels_ < 1 || channels_ > kMaxChannels || sampleRate_ < 1) {
-        fail("The sound file has an unsupported number of channels or sample rate.");
-    }
-}
-
-SoundStream::~SoundStream() = default;
-
-void SoundStream::open() {
     SF_INFO info{};
     file_.reset(sf_open(path_.c_str(), SFM_READ, &info));
     if (!file_) {
         fail(sf_strerror(nullptr));
     }
+    if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1) {
+        fail("The sound file has an unsupported number of channels or sample rate.");
+    }
     sampleRate_ = info.samplerate;
     channels_ = info.channels;
-    frames_ = std::max<std::int64_t>(info.frames, 0);
-    position_ = 0;
+    // A length the file cannot know (SF_COUNT_MAX) or could never hold is taken only as far as
+    // microseconds of it can be counted; the data's end sets the real one.
+    frames_ = std::clamp<std::int64_t>(info.frames, 0, kLongestFrames);
 }
+
+SoundStream::~SoundStream() = default;
 
 std::int64_t SoundStream::durationUs() const {
     return sampleRate_ > 0 ? frames_ * 1'000'000 / sampleRate_ : 0;
@@ -64,11 +64,15 @@ void SoundStream::seek(std::int64_t frame) {
         position_ = frame;
         return;
     }
-    // A format that cannot seek: from the start again, decoding the way there. The length
-    // stays what was learnt of it.
-    const std::int64_t frames = frames_;
-    open();
-    frames_ = frames;
+    // A format that cannot seek: from the start again, decoding the way there. Should the file
+    // be gone or changed, playback goes on from where it is.
+    SF_INFO info{};
+    std::unique_ptr<sf_private_tag, Closer> again(sf_open(path_.c_str(), SFM_READ, &info));
+    if (!again || info.channels != channels_ || info.samplerate != sampleRate_) {
+        return;
+    }
+    file_ = std::move(again);
+    position_ = 0;
     std::vector<std::int16_t> skipped(static_cast<std::size_t>(kSkipFrames * channels_));
     while (position_ < frame &&
            read(skipped.data(), std::min(kSkipFrames, frame - position_)) > 0) {

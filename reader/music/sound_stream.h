@@ -37,7 +37,6 @@ private:
     struct Closer {
         void operator()(sf_private_tag* file) const;
     };
-    void open();
 
     std::string path_;
     std::unique_ptr<sf_private_tag, Closer> file_;
