@@ -67,7 +67,7 @@ void SoundStream::seek(std::int64_t frame) {
     // A format that cannot seek: from the start again, decoding the way there. Should the file
     // be gone or changed, playback goes on from where it is.
     SF_INFO info{};
-    std::unique_ptr<sf_private_tag, Closer> again(sf_open(path_.c_str(), SFM_READ, &info));
+    File again(sf_open(path_.c_str(), SFM_READ, &info));
     if (!again || info.channels != channels_ || info.samplerate != sampleRate_) {
         return;
     }

@@ -37,9 +37,10 @@ private:
     struct Closer {
         void operator()(sf_private_tag* file) const;
     };
+    using File = std::unique_ptr<sf_private_tag, Closer>;
 
     std::string path_;
-    std::unique_ptr<sf_private_tag, Closer> file_;
+    File file_;
     int sampleRate_ = 0;
     int channels_ = 0;
     std::int64_t frames_ = 0;

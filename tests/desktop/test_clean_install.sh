@@ -3,7 +3,7 @@
 # plays the installed kit with test_launchers (the sample quiz with its music, a metafile with
 # text). The test's own tools are installed first and checked to bring none of what the kit
 # needs, so the package's own dependencies are what is tested.
-# Usage: test_clean_install.sh DIR (holding tovrin-engine_*.deb and test_launchers)
+# Usage: test_clean_install.sh DIR (holding tovrin-engine_*.deb and test_launchers, as .ci/run leaves them)
 set -euo pipefail
 in=$1
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

@@ -27,10 +27,7 @@ finish() {
 }
 trap finish EXIT
 
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
-    cat "$work/cpack.log" >&2
-    exit 1
-}
+"$(dirname "$0")/make_deb.sh" "$build" "$work"
 deb=$(ls "$work"/tovrin-engine_*.deb)
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
     { echo "FAIL: dpkg-shlibdeps did not fill in the dependencies" >&2; exit 1; }
