@@ -13,7 +13,7 @@ class EditorRequests {
 public:
     virtual ~EditorRequests() = default;
 
-    // Runs the dialog modal to the whole program. Returns the chosen full path (Windows-1251)
+    // Runs the dialog modal to the whole program. Returns the chosen full path (a file name)
     // when confirmed; nothing when cancelled or when the dialog failed.
     virtual std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings) = 0;
     virtual std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings) = 0;

@@ -2,9 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
+#include <QMessageBox>
 
-#include "failures.h"
 #include "file_names.h"
 #include "qt_text.h"
 #include "screen_centre.h"
@@ -29,18 +28,17 @@ bool isPattern(const QString& fileName) {
     return fileName.contains(u'*');
 }
 
-// The program's file names are Windows-1251 with "\" as a separator: a chosen path with a
-// character outside the code page, or with a backslash in a name, would lead to another file.
-// Opening or creating the chosen file then fails, as it does where such a name cannot exist.
-void checkExpressible(const QString& path, const std::string& name, FileDialogSettings::Kind kind) {
-    if (QString::fromStdString(hostPath(name)) == path) {
-        return;
-    }
-    const int error = toQString(name) != path ? EILSEQ : EINVAL;
-    if (kind == FileDialogSettings::Kind::Open) {
-        throw EFOpenError::forFile(name, error);
-    }
-    throw EFCreateError::forFile(name, error);
+// In the program's file names "\" separates directories, so a chosen path holding one would
+// lead to another file.
+bool holdsBackslash(const QString& path) {
+    return path.contains(u'\\');
+}
+
+QString backslashWarning(const QString& path) {
+    return QStringLiteral(
+               "Путь «%1» нельзя использовать: знак «\\» в нём читается как "
+               "разделитель папок.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 }  // namespace
@@ -76,8 +74,19 @@ ProjectFileDialog::ProjectFileDialog(const FileDialogSettings& settings, QWidget
 
 void ProjectFileDialog::accept() {
     const QStringList chosen = selectedFiles();
-    if (!chosen.isEmpty() && isPattern(QFileInfo(chosen.first()).fileName())) {
-        return;
+    if (!chosen.isEmpty()) {
+        if (isPattern(QFileInfo(chosen.first()).fileName())) {
+            return;
+        }
+        // The dialog stays open for another name, as it does for a name the system refuses.
+        if (holdsBackslash(chosen.first())) {
+            auto* warning =
+                new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                backslashWarning(chosen.first()), QMessageBox::Ok, this);
+            warning->setAttribute(Qt::WA_DeleteOnClose);
+            warning->open();
+            return;
+        }
     }
     QFileDialog::accept();
 }
@@ -97,11 +106,9 @@ std::optional<std::string> runFileDialog(const FileDialogSettings& settings, QWi
     if (static_cast<std::size_t>(path.size()) > settings.longestPath) {
         return std::nullopt;
     }
-    std::string name = fromQString(path);
-    checkExpressible(path, name, settings.kind);
     // The working directory stays: "source", "compiled\source.nvk", "projects\tutorial.nvk" and
     // the compile directory always belong to the folder the editor was started in.
-    return name;
+    return path.toStdString();
 }
 
 }  // namespace tovrin::editor

@@ -11,7 +11,8 @@ namespace tovrin::editor {
 
 // A file dialog set up from the settings: one file type, the start folder or the remembered
 // path, a default suffix, no overwrite prompt. A name holding "*" is a pattern, not a choice,
-// so the dialog stays open for it.
+// so the dialog stays open for it; so it does, with a warning, for a name holding "\", which
+// the program's file names read as a directory separator.
 class ProjectFileDialog : public QFileDialog {
     Q_OBJECT
 
@@ -25,10 +26,8 @@ protected:
 };
 
 // Runs the dialog modal to the whole program. A confirmed dialog returns the chosen file's full
-// path (Windows-1251) and leaves the working directory where it is; a cancelled one, or
-// one whose path does not fit the settings' longest path, returns nothing. A path that the
-// program's Windows-1251 file names cannot express fails as the file would: EFOpenError for the
-// open dialog, EFCreateError for the save dialog.
+// path and leaves the working directory where it is; a cancelled one, or one whose path does
+// not fit the settings' longest path, returns nothing.
 std::optional<std::string> runFileDialog(const FileDialogSettings& settings, QWidget* parent);
 
 }  // namespace tovrin::editor

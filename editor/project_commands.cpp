@@ -40,7 +40,7 @@ void ProjectCommands::N3Click() {
 }
 
 void ProjectCommands::N9Click() {
-    makeProjectDirectory(document_.LineAt(slot::kProjectName));
+    makeProjectDirectory(cp1251::toUtf8(document_.LineAt(slot::kProjectName)));
     requests_.ShowMessageBox(cp1251::fromUtf8(texts::kCompiled));
 }
 

@@ -5,7 +5,7 @@
 
 namespace tovrin::editor {
 
-// Makes the directory `name` (Windows-1251) in the working directory; one that exists already
+// Makes the directory `name` (a file name) in the working directory; one that exists already
 // counts as made. Fails with "Invalid project name "%s"" for an empty name, ".", "..", or a
 // name holding "/" or "\", creating nothing; with "Cannot create directory "%s". %s" (full path,
 // system error text) when the directory cannot be made.

@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "colour_themes.h"
+#include "cp1251.h"
 #include "failure_boundary.h"
 #include "info_font.h"
 #include "info_label.h"
@@ -230,7 +231,7 @@ void TForm1::playMusic() {
 }
 
 void TForm1::loadPicture(std::string_view fileName) {
-    obl->LoadPicture(fileName);
+    obl->LoadPicture(cp1251::toUtf8(fileName));
 }
 
 void TForm1::setInfoText(std::string_view text) {

@@ -19,7 +19,7 @@ public:
     // Starts with the built-in default picture, decoded at its first use.
     explicit PictureControl(QWidget* parent = nullptr);
 
-    // Loads the picture in the named file (Windows-1251 name, slot 16) and repaints. On any
+    // Loads the picture in the named file (slot 16 as a file name) and repaints. On any
     // failure it raises it and the previous picture stays.
     void LoadPicture(std::string_view name);
 

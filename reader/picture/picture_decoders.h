@@ -9,7 +9,7 @@
 
 namespace tovrin::reader {
 
-// The picture in the named file (Windows-1251 name), or the failure that its name, its file or
+// The picture in the named file (file name), or the failure that its name, its file or
 // its content gives; EInvalidGraphic when the module cannot be loaded.
 std::unique_ptr<ShownPicture> loadShownPicture(std::string_view name);
 // A JPEG held in memory, failing as a JPEG file would.

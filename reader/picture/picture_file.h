@@ -15,7 +15,7 @@ using PictureBytes = std::vector<unsigned char, UninitialisedAllocator<unsigned 
 // 16384 × 16384 pixels at 32 bits, with its headers); anything beyond it is not read.
 inline constexpr std::size_t kMaxPictureFileBytes = (std::size_t{1} << 30) + (std::size_t{1} << 20);
 
-// The file's bytes (Windows-1251 name); fails with "Cannot open file "%s". %s", a directory
+// The file's bytes (file name); fails with "Cannot open file "%s". %s", a directory
 // with the system's text for EISDIR, and a failed read with "Stream read error".
 PictureBytes readPictureFile(std::string_view name);
 

@@ -7,7 +7,7 @@
 
 namespace tovrin::reader {
 
-// The picture in the named file (Windows-1251 name), or the failure that its name, its file or
+// The picture in the named file (file name), or the failure that its name, its file or
 // its content gives.
 Picture loadPicture(std::string_view name);
 

@@ -28,7 +28,7 @@ public:
 // The module's entry points. Both fail with the failure that the name, the file or the content
 // gives.
 struct PictureDecoders {
-    // The picture in the named file (Windows-1251 name).
+    // The picture in the named file (file name).
     ShownPicture* (*load)(std::string_view name);
     // A JPEG held in memory.
     ShownPicture* (*fromJpeg)(const char* bytes, std::size_t size);

@@ -8,7 +8,7 @@
 namespace tovrin {
 
 // A step that fails throws one of these; the shell reports it at the event boundary.
-// The message is Windows-1251 text.
+// The message is UTF-8 text: it names files as the host does.
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : message_(std::move(message)) {}

@@ -4,12 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cp1251.h"
-
 namespace tovrin {
 
 std::string hostPath(std::string_view name) {
-    std::string path = cp1251::toUtf8(name);
+    std::string path(name);
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
@@ -23,7 +21,7 @@ std::string fullPathText(std::string_view name) {
             path = workingDirectory / path;
         }
     }
-    return cp1251::fromUtf8(path.lexically_normal().string());
+    return path.lexically_normal().string();
 }
 
 }  // namespace tovrin

@@ -6,12 +6,15 @@
 
 namespace tovrin {
 
-// The host path of a program file name: Windows-1251 text becomes UTF-8, and "\" is a directory
-// separator, so "compiled\source.nvk" is "compiled/source.nvk" and "\obl.jpg" is "/obl.jpg".
+// File names are UTF-8, as the host's are, so that any file a dialog offers can be named and
+// reported as it is. A name drawn from a project's Windows-1251 text is decoded first.
+
+// The host path of a program file name: "\" is a directory separator, so "compiled\source.nvk"
+// is "compiled/source.nvk" and "\obl.jpg" is "/obl.jpg".
 std::string hostPath(std::string_view name);
 
 // The name completed against the working directory and normalised lexically (no link is
-// resolved), as Windows-1251 text for messages.
+// resolved), for messages.
 std::string fullPathText(std::string_view name);
 
 }  // namespace tovrin

@@ -1,10 +1,9 @@
 #include "system_error_text.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 
 #include <cstring>
-
-#include "cp1251.h"
 
 namespace tovrin {
 namespace {
@@ -12,9 +11,29 @@ namespace {
 // The description is read into a buffer of this size, its closing zero included.
 constexpr std::size_t kDescriptionBuffer = 256;
 
-bool localeIsUtf8() {
+// A translated description comes in the locale's encoding: UTF-8 passes, another is converted.
+std::string inUtf8(std::string_view text) {
     const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) {
+        return std::string(text);
+    }
+    const iconv_t converter = iconv_open("UTF-8", codeset);
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return std::string(text);
+    }
+    std::string converted(text.size() * 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* out = converted.data();
+    std::size_t outLeft = converted.size();
+    const bool whole =
+        iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!whole) {
+        return std::string(text);
+    }
+    converted.resize(converted.size() - outLeft);
+    return converted;
 }
 
 }  // namespace
@@ -36,9 +55,7 @@ std::string systemErrorText(int errnum) {
     // The GNU strerror_r may return a static string instead of filling the buffer.
     const char* description = strerror_r(errnum, buffer, sizeof buffer);
     std::string_view text(description, strnlen(description, kDescriptionBuffer - 1));
-    // A translated description comes in the locale's encoding; messages are Windows-1251.
-    const std::string converted = localeIsUtf8() ? cp1251::fromUtf8(text) : std::string(text);
-    return trimSystemErrorText(converted);
+    return trimSystemErrorText(inUtf8(text));
 }
 
 }  // namespace tovrin

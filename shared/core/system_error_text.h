@@ -6,7 +6,7 @@
 
 namespace tovrin {
 
-// The description of errnum in the system's language, as Windows-1251 text, with trailing
+// The description of errnum in the system's language, as UTF-8 text, with trailing
 // blanks, control characters and full stops removed.
 std::string systemErrorText(int errnum);
 

@@ -124,7 +124,7 @@ void Application::ReportFailure(std::exception_ptr failure) {
     } catch (...) {
         message = "Unknown failure";
     }
-    ErrorBox box(toQString(title_), toQString(errorBoxText(message)), activeWindow());
+    ErrorBox box(toQString(title_), QString::fromStdString(errorBoxText(message)), activeWindow());
     box.exec();
 }
 

@@ -325,8 +325,7 @@ private slots:
         QCOMPARE(answerer.boxes().size(), 1);
         QCOMPARE(int(answerer.boxes()[0].kind), kind);
         QCOMPARE(answerer.boxes()[0].title, QString("Tovrin Engine"));
-        const QString missing =
-            QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(ENOENT)));
+        const QString missing = QString::fromStdString(tovrin::systemErrorText(ENOENT));
         QCOMPARE(answerer.boxes()[0].text,
                  text.contains("%1") ? text.arg(workspace_->path(), missing) : text);
         if (item == "N9") {
@@ -488,10 +487,9 @@ private slots:
         QTest::newRow("a path too long")
             << QString("d").repeated(120) + "/" + QString("e").repeated(120) + "/quiz.nvk" << true
             << "" << 0;
-        QTest::newRow("a name outside the code page")
-            << "中.nvk" << true << "Cannot open file \"%1/?.nvk\". %2." << EILSEQ;
-        QTest::newRow("a backslash in a name")
-            << "a\\b.nvk" << true << "Cannot open file \"%1/a/b.nvk\". %2." << EINVAL;
+        QTest::newRow("a missing file Windows-1251 cannot name")
+            << QString::fromUtf8("café.nvk") << false
+            << QString::fromUtf8("Cannot open file \"%1/café.nvk\". %2.") << ENOENT;
     }
     void openDialogWithABadChoice() {
         QFETCH(QString, typed);
@@ -517,8 +515,7 @@ private slots:
             QCOMPARE(answerer.boxes().size(), 1);
             QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName), QByteArray("*.nvk"));
         } else {
-            const QString reason =
-                QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(errnum)));
+            const QString reason = QString::fromStdString(tovrin::systemErrorText(errnum));
             QCOMPARE(answerer.boxes().size(), 2);
             QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
             QCOMPARE(answerer.boxes()[1].text, error.arg(workspace_->path(), reason));
@@ -539,41 +536,74 @@ private slots:
                  bytes(workspace_->name("missing.nvk")));
     }
 
-    void saveDialogWithANameItCannotHold_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("error");
-        QTest::addColumn<int>("errnum");
-        QTest::newRow("a name outside the code page")
-            << "中.nvk"
-            << "Cannot create file \"%1/?.nvk\". %2." << EILSEQ;
-        QTest::newRow("a backslash in a name")
-            << "a\\b.nvk"
-            << "Cannot create file \"%1/a/b.nvk\". %2." << EINVAL;
-    }
-    void saveDialogWithANameItCannotHold() {
-        QFETCH(QString, typed);
-        QFETCH(QString, error);
-        QFETCH(int, errnum);
+    // A path Windows-1251 has no bytes for is still the file it names: opened, saved and
+    // remembered as it stands.
+    void dialogsTakeNamesWindows1251CannotHold() {
+        const QString opened = QString::fromUtf8("café 中.nvk");
+        const QString saved = QString::fromUtf8("café 2.nvk");
         workspace_->makeDir("compiled");
-        workspace_->makeDir("a");
+        workspace_->write(opened, "Quiz\r\n");
         Form2->show();
         ModalBoxAnswerer answerer;
+        QString typed = opened;
         answerer.setInspector([&](QWidget* box) {
             if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
                 nameField(dialog)->setText(workspace_->path(typed));
             }
         });
+        Form2->N4->trigger();
+        QCOMPARE(bytes(Form2->document().Text()), QByteArray("Quiz\r\n"));
+        typed = saved;
         Form2->N3->trigger();
 
-        const QString reason =
-            QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(errnum)));
         QCOMPARE(answerer.boxes().size(), 2);
-        QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
-        QCOMPARE(answerer.boxes()[1].text, error.arg(workspace_->path(), reason));
-        // Neither another file nor the fixed ones are written.
-        QCOMPARE(workspace_->entries(), QStringList({"a", "compiled"}));
-        QCOMPARE(QDir(workspace_->path("a")).entryList(QDir::Files), QStringList());
-        QVERIFY(!workspace_->exists("compiled/source.nvk"));
+        for (const QString& file : {saved, QString("source"), QString("compiled/source.nvk")}) {
+            QCOMPARE(workspace_->read(file), QByteArray("Quiz\r\n"));
+        }
+        QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName), bytes(workspace_->name(opened)));
+        QCOMPARE(bytes(Form2->commands().SaveDialog1().fileName), bytes(workspace_->name(saved)));
+    }
+
+    // The program's names read "\" as a separator, so a path holding one would be another file:
+    // the dialog warns and stays open for another name, and nothing is remembered.
+    void dialogsRefuseABackslash_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("open dialog") << false;
+        QTest::newRow("save dialog") << true;
+    }
+    void dialogsRefuseABackslash() {
+        QFETCH(bool, saving);
+        workspace_->makeDir("compiled");
+        workspace_->makeDir("a");
+        workspace_->write("a/b.nvk", "Another quiz\r\n");
+        Form2->show();
+        ModalBoxAnswerer answerer;
+        int dialogRuns = 0;
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                if (++dialogRuns == 1) {
+                    nameField(dialog)->setText(workspace_->path("a\\b.nvk"));
+                } else {
+                    answerer.setKey(Qt::Key_Escape);
+                }
+            }
+        });
+        (saving ? Form2->N3 : Form2->N4)->trigger();
+
+        QCOMPARE(dialogRuns, 2);
+        QCOMPARE(answerer.boxes().size(), 3);
+        QCOMPARE(answerer.boxes()[1].text,
+                 QString::fromUtf8("Путь «%1» нельзя использовать: знак «\\» в нём читается как "
+                                   "разделитель папок.")
+                     .arg(workspace_->path("a\\b.nvk")));
+        QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName), QByteArray("*.nvk"));
+        QCOMPARE(bytes(Form2->commands().SaveDialog1().fileName), QByteArray("*.nvk"));
+        QCOMPARE(workspace_->read("a/b.nvk"), QByteArray("Another quiz\r\n"));
+        QCOMPARE(QDir(workspace_->path("a")).entryList(QDir::Files), QStringList("b.nvk"));
+        QCOMPARE(workspace_->exists("a\\b.nvk"), false);
+        QCOMPARE(bytes(Form2->document().Text()), templateBytes());
+        // A cancelled save still writes the fixed files.
+        QCOMPARE(workspace_->exists("source"), saving);
     }
 
     void saveDialog() {

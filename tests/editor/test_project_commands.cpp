@@ -99,6 +99,9 @@ private slots:
         QTest::newRow("a Russian file name")
             << QString::fromUtf8("Викторина.nvk") << "file" << QByteArray("x\r\n")
             << QByteArray("x\r\n") << QByteArray();
+        QTest::newRow("a name Windows-1251 cannot hold")
+            << QString::fromUtf8("café 中.nvk") << "file" << QByteArray("y\r\n")
+            << QByteArray("y\r\n") << QByteArray();
         QTest::newRow("a binary file ends at its first NUL")
             << "picture.png"
             << "file" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
@@ -107,6 +110,9 @@ private slots:
             << "missing.nvk"
             << "" << QByteArray() << QByteArray()
             << QByteArray("Cannot open file \"%1/missing.nvk\". No such file or directory");
+        QTest::newRow("a missing file Windows-1251 cannot name")
+            << QString::fromUtf8("café.nvk") << "" << QByteArray() << QByteArray()
+            << QByteArray("Cannot open file \"%1/café.nvk\". No such file or directory");
         QTest::newRow("a directory")
             << "folder"
             << "dir" << QByteArray() << QByteArray()
@@ -194,6 +200,9 @@ private slots:
             << QStringList{chosen, source, compiled} << QByteArray();
         QTest::newRow("after Clear") << chosen << true << true << QByteArray("an older project\r\n")
                                      << QStringList{chosen, source, compiled} << QByteArray();
+        QTest::newRow("confirmed, a name Windows-1251 cannot hold")
+            << QString::fromUtf8("café 中.nvk") << true << false << QByteArray()
+            << QStringList{QString::fromUtf8("café 中.nvk"), source, compiled} << QByteArray();
         QTest::newRow("into a missing folder")
             << "missing/my.nvk" << true << false << QByteArray() << QStringList{}
             << QByteArray("Cannot create file \"%1/missing/my.nvk\". No such file or directory");
@@ -319,6 +328,9 @@ private slots:
         QTest::newRow("a file of that name")
             << QByteArray("TovrinEngine") << "file"
             << "" << QByteArray("Cannot create directory \"%1/TovrinEngine\". File exists");
+        QTest::newRow("a file of a Russian name")
+            << QByteArray("Викторина") << "file"
+            << "" << QByteArray("Cannot create directory \"%1/Викторина\". File exists");
         QTest::newRow("a name too long")
             << QByteArray(300, 'n') << ""
             << ""
@@ -343,7 +355,7 @@ private slots:
         if (standing == "dir") {
             workspace.makeDir("TovrinEngine");
         } else if (standing == "file") {
-            workspace.write("TovrinEngine", "a file\r\n");
+            workspace.write(QString::fromUtf8(slot1), "a file\r\n");
         }
         const QStringList before = workspace.entries();
         const bool parentHadX = QFileInfo::exists(workspace.path("../x"));
@@ -368,7 +380,7 @@ private slots:
         QCOMPARE(QFileInfo::exists(workspace.path("../x")), parentHadX);
         QCOMPARE(QFileInfo::exists("/tmp/x"), tmpHadX);
         if (standing == "file") {
-            QCOMPARE(workspace.read("TovrinEngine"), QByteArray("a file\r\n"));
+            QCOMPARE(workspace.read(QString::fromUtf8(slot1)), QByteArray("a file\r\n"));
         }
         // The success message comes only after a directory was made.
         const std::vector<std::string> messages =

@@ -8,8 +8,6 @@
 #include <QTest>
 #include <string>
 
-#include "cp1251.h"
-
 namespace tovrin::editor::test {
 
 // Becomes the working directory; the previous one is restored at the end.
@@ -23,10 +21,8 @@ public:
     QString path(const QString& name = QString()) const {
         return name.isEmpty() ? dir_.path() : dir_.filePath(name);
     }
-    // The path as the commands speak it: Windows-1251 bytes.
-    std::string name(const QString& relative) const {
-        return cp1251::fromUtf8(path(relative).toStdString());
-    }
+    // The path as the commands speak it.
+    std::string name(const QString& relative) const { return path(relative).toStdString(); }
     void write(const QString& name, const QByteArray& content) const {
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -48,7 +48,7 @@ void writePage(const QString& name, const QString& word) {
 }
 
 QString reasonText(int errnum) {
-    return QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(errnum)));
+    return QString::fromStdString(tovrin::systemErrorText(errnum));
 }
 
 }  // namespace

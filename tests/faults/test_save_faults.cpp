@@ -44,7 +44,7 @@ QByteArray templateBytes() {
 }
 
 QString reasonText(int errnum) {
-    return QString::fromStdString(tovrin::cp1251::toUtf8(tovrin::systemErrorText(errnum)));
+    return QString::fromStdString(tovrin::systemErrorText(errnum));
 }
 
 void write(const QString& name, const QByteArray& bytes) {

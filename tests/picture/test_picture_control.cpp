@@ -14,7 +14,6 @@
 #include "modal_box_answerer.h"
 #include "picture_control.h"
 #include "picture_fixtures.h"
-#include "qt_text.h"
 
 using tovrin::reader::PictureControl;
 using namespace tovrin::test;
@@ -41,9 +40,8 @@ QImage shown(PictureControl& control, QColor window = kWindowColour) {
     return image;
 }
 
-// The name as slot 16 holds it: Windows-1251 bytes.
 std::string nameIn(const QTemporaryDir& dir, const QString& name) {
-    return tovrin::fromQString(dir.path() + "/" + name);
+    return (dir.path() + "/" + name).toStdString();
 }
 
 std::string loadFailure(PictureControl& control, const std::string& name) {
@@ -268,7 +266,7 @@ private slots:
         const std::string failure = loadFailure(control, nameIn(dir, name));
         const QImage image = shown(control);
         if (message.isEmpty()) {
-            QCOMPARE(tovrin::toQString(failure), QString());
+            QCOMPARE(QString::fromStdString(failure), QString());
             QCOMPARE(control.drawnSize(), drawn);
             const QPoint middle(drawn.width() / 2, drawn.height() / 2);
             QVERIFY2(near(image.pixelColor(middle), kPictureColour),
@@ -280,7 +278,7 @@ private slots:
                 QCOMPARE(image.pixelColor(middle.x(), drawn.height()), kWindowColour);
             }
         } else {
-            QCOMPARE(tovrin::toQString(failure), QString(message).replace("%1", dir.path()));
+            QCOMPARE(QString::fromStdString(failure), QString(message).replace("%1", dir.path()));
             QCOMPARE(control.drawnSize(), QSize(64, 32));
             QVERIFY(near(image.pixelColor(32, 16), kBeforeColour));
             QCOMPARE(image.pixelColor(64, 16), kWindowColour);

@@ -28,6 +28,7 @@ using tovrin::test::ModalBoxAnswerer;
 namespace {
 
 const QString kTitle = QStringLiteral("Tovrin Engine Reader");
+const QString kPicture = QStringLiteral("картинка.bmp");
 
 // Writes a page file of Windows-1251 lines joined by CR LF.
 void writePage(const QString& name, const QStringList& lines) {
@@ -43,13 +44,14 @@ void writeBytes(const QString& name, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-// A Russian page: slot k reads "<word> k", but for slot 16, which names the test's picture.
+// A Russian page: slot k reads "<word> k", but for slot 16, which names the test's picture, in
+// Russian too: the page's Windows-1251 name finds the file's UTF-8 one.
 QStringList russianPage(const QString& word) {
     QStringList lines;
     for (int slot = 0; slot < 18; ++slot) {
         lines << QString("%1 %2").arg(word).arg(slot);
     }
-    lines[16] = QStringLiteral("picture.bmp");
+    lines[16] = kPicture;
     return lines;
 }
 
@@ -75,7 +77,7 @@ private slots:
         tovrin::test::writeToneWave("music.wav", 300);
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
-        QVERIFY(picture.save("picture.bmp"));
+        QVERIFY(picture.save(kPicture));
     }
     void cleanup() {
         answerer_.reset();

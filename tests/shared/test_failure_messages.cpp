@@ -51,18 +51,24 @@ private slots:
         QCOMPARE(QString::fromStdString(tovrin::fullPathText(name.toStdString())), expected);
     }
 
-    // Names are Windows-1251 text; on disk they are UTF-8, in messages Windows-1251 again.
-    void cyrillicNamesReachTheDiskAsUtf8() {
+    // A message names the file as the host does, whatever its letters: Cyrillic ones, and ones
+    // that Windows-1251 has no byte for.
+    void messagesNameFilesAsTheHostDoes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Cyrillic") << QString::fromUtf8("картинка.jpg");
+        QTest::newRow("outside Windows-1251") << QString::fromUtf8("café 中.nvk");
+    }
+    void messagesNameFilesAsTheHostDoes() {
+        QFETCH(QString, name);
         QTemporaryDir dir;
-        const std::string name = "\xEA\xE0\xF0\xF2\xE8\xED\xEA\xE0.jpg";  // картинка.jpg
-        QCOMPARE(QString::fromStdString(tovrin::hostPath(name)), QString::fromUtf8("картинка.jpg"));
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const std::string message = tovrin::EFOpenError::forFile(name, ENOENT).Message();
+        const std::string message =
+            tovrin::EFOpenError::forFile(name.toStdString(), ENOENT).Message();
         QDir::setCurrent(previous);
-        const std::string expected = "Cannot open file \"" + dir.path().toStdString() + "/" + name +
-                                     "\". No such file or directory";
-        QCOMPARE(message, expected);
+        QCOMPARE(
+            QString::fromStdString(message),
+            QString("Cannot open file \"%1/%2\". No such file or directory").arg(dir.path(), name));
     }
 
     void placeholdersFillInOrder() {

@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("no period after a blank") << "plain" << QByteArray("end ") << "end ";
         QTest::newRow("period after ? and :") << "plain" << QByteArray("why?:") << "why?:.";
         QTest::newRow("period after a Cyrillic letter")
-            << "plain" << QByteArray("\xCE\xF8\xE8\xE1\xEA\xE0") << QString::fromUtf8("Ошибка.");
+            << "plain" << QByteArray("Ошибка") << QString::fromUtf8("Ошибка.");
         QTest::newRow("empty text stays empty") << "plain" << QByteArray() << "";
         QTest::newRow("ampersands shown as they are")
             << "plain" << QByteArray("a && b & c") << "a && b & c.";

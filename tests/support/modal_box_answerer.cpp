@@ -1,6 +1,7 @@
 #include "modal_box_answerer.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 
 #include "error_box.h"
@@ -25,6 +26,8 @@ void ModalBoxAnswerer::poll() {
             boxes_.append({Kind::Message, message->windowTitle(), message->text()});
         } else if (auto* error = qobject_cast<ErrorBox*>(box)) {
             boxes_.append({Kind::Error, error->windowTitle(), error->text()});
+        } else if (auto* other = qobject_cast<QMessageBox*>(box)) {
+            boxes_.append({Kind::Other, other->windowTitle(), other->text()});
         } else {
             boxes_.append({Kind::Other, box->windowTitle(), QString()});
         }
