@@ -20,6 +20,7 @@
 #include "source_view.h"
 #include "system_colours.h"
 #include "window_fonts.h"
+#include "window_manager_hints.h"
 
 namespace tovrin::reader {
 
@@ -74,7 +75,9 @@ TForm1::TForm1() {
     layout->setMenuBar(MainMenu1);
     layout->addWidget(clientArea_);
     layout->activate();
-    fitBorder();
+    // The designed size is the least; there is no greatest, for window managers offer the
+    // maximize box only to a window that may grow.
+    resize(minimumSize());
     move(kLeft, kTop);
 
     pageFlow_ = std::make_unique<PageFlow>(ReaderScript->document(), *this);
@@ -246,22 +249,20 @@ void TForm1::closeWindow() {
     Application::instance()->CloseWindow(this);
 }
 
-void TForm1::changeEvent(QEvent* event) {
-    Form::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        fitBorder();
+bool TForm1::event(QEvent* event) {
+    const bool handled = Form::event(event);
+    // After Qt has written its own: at creation, before the window is mapped, and with each
+    // caption.
+    switch (event->type()) {
+        case QEvent::WinIdChange:
+        case QEvent::Show:
+        case QEvent::WindowTitleChange:
+            writeWindowManagerHints(this);
+            break;
+        default:
+            break;
     }
-}
-
-void TForm1::fitBorder() {
-    // A fixed border: the designed size, unless maximised, when the client area grows and every
-    // control keeps its place.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
-        setMaximumSize(minimumSize());
-        resize(minimumSize());
-    }
+    return handled;
 }
 
 }  // namespace tovrin::reader

@@ -60,15 +60,13 @@ public:
     void closeWindow() override;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createControls();
     void createMenu();
     void bindEvents();
     void setBackground(QRgb colour);
-    // Fixed to the designed size, except while maximised.
-    void fitBorder();
 
     QWidget* clientArea_ = nullptr;
     PictureControl* obl = nullptr;

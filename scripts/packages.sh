@@ -3,6 +3,8 @@ TOVRIN_PACKAGES=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the reader's window hints to an X11 window manager
+    libxcb1-dev
     # the reader's music
     qt6-multimedia-dev libsndfile1-dev
     # the reader's pictures; libwmf's development files name expat's without depending on them;
@@ -15,8 +17,8 @@ TOVRIN_PACKAGES=(
     libbenchmark-dev
     # driving the whole reader in the music benchmark
     xdotool bc
-    # the reader program's test on a private X server
-    xvfb libxcb1-dev
+    # the reader program's test on a private X server, and a real window manager there
+    xvfb openbox
     # remaking the built-in pictures and the desktop icons (assets/make_assets.sh), and the
     # end-to-end tests' screenshots
     imagemagick librsvg2-bin

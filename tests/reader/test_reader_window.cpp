@@ -122,8 +122,9 @@ private slots:
         QVERIFY(menuHeight > 0);
         QCOMPARE(clientArea()->geometry(), QRect(0, menuHeight, 854, 592));
         QCOMPARE(Form1->size(), QSize(854, menuHeight + 592));
-        // A fixed border.
-        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        // The designed size is the least; the window may grow, so that it can be maximised.
+        QCOMPARE(Form1->minimumSize(), Form1->size());
+        QCOMPARE(Form1->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
         // Creation order is stacking order: info lies above the source view and the page
         // buttons, and the source view above obl.
@@ -164,7 +165,6 @@ private slots:
         QCOMPARE(button("Button5")->geometry(), QRect(704, 328, 137, 25));
         Form1->setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(Form1->size(), designed);
-        QCOMPARE(Form1->maximumSize(), designed);
     }
 
     void tabOrderRunsAToDThenThePageButtons() {

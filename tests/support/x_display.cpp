@@ -93,10 +93,13 @@ QSize XDisplay::iconSize(unsigned window) {
 }
 
 QStringList XDisplay::windowTypes(unsigned window) {
+    return atomNames(window, "_NET_WM_WINDOW_TYPE");
+}
+
+QStringList XDisplay::atomNames(unsigned window, const char* property) {
     QStringList names;
     ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 16),
+        connection_, xcb_get_property(connection_, 0, window, atom(property), XCB_ATOM_ATOM, 0, 64),
         nullptr));
     if (!reply || reply->format != 32) {
         return names;
@@ -112,6 +115,56 @@ QStringList XDisplay::windowTypes(unsigned window) {
         }
     }
     return names;
+}
+
+std::optional<QByteArray> XDisplay::bytes(unsigned window, const char* property) {
+    ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, window, atom(property),
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                               nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) {
+        return std::nullopt;
+    }
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+QList<quint32> XDisplay::values(unsigned window, const char* property) {
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr));
+    QList<quint32> result;
+    if (!reply || reply->format != 32) {
+        return result;
+    }
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        result.append(data[i]);
+    }
+    return result;
+}
+
+bool XDisplay::windowManagerRunning() {
+    return !values(root_, "_NET_SUPPORTING_WM_CHECK").isEmpty();
+}
+
+void XDisplay::requestMaximized(unsigned window, bool maximized) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("_NET_WM_STATE");
+    event.data.data32[0] = maximized ? 1 : 0;  // add or remove
+    event.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[3] = 2;  // asked for by a pager or taskbar, on the user's behalf
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
 }
 
 void XDisplay::askToClose(unsigned window) {

@@ -2,6 +2,8 @@
 // as a window manager's close button does.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -34,6 +36,17 @@ public:
     // The names of the window's _NET_WM_WINDOW_TYPE atoms ("_NET_WM_WINDOW_TYPE_SPLASH" …),
     // by which taskbars and window switchers choose what to list.
     QStringList windowTypes(unsigned window);
+    // The names in an atom-list property ("_NET_WM_ALLOWED_ACTIONS" …); empty when it is unset.
+    QStringList atomNames(unsigned window, const char* property);
+    // The bytes of an 8-bit property ("_NET_WM_NAME", "WM_NAME"); nothing when it is unset.
+    std::optional<QByteArray> bytes(unsigned window, const char* property);
+    // The values of a 32-bit property ("_MOTIF_WM_HINTS"); empty when it is unset.
+    QList<quint32> values(unsigned window, const char* property);
+    // Whether a window manager has announced itself on the root window.
+    bool windowManagerRunning();
+    // Asks the window manager to add or remove both maximized states, as a taskbar or the
+    // maximize box does.
+    void requestMaximized(unsigned window, bool maximized);
     // Asks the window to close: WM_DELETE_WINDOW, what the close button of its frame sends.
     void askToClose(unsigned window);
 
