@@ -23,8 +23,9 @@ TForm1::TForm1() {
     // A splash to the desktop, so that no taskbar or window switcher lists it: the program's one
     // entry there is the editor window.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    // Never shown: the window has no caption bar.
+    // Never shown: the window has no caption bar. A screen reader names it as the kit.
     setWindowTitle(QStringLiteral("Laucher"));
+    setAccessibleName(QStringLiteral("Tovrin Engine"));
     setWindowIcon(assets::windowIcon());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(system_colour::kButtonFace));
@@ -40,6 +41,7 @@ TForm1::TForm1() {
     LaunchLogo->setGeometry(0, 0, 625, 281);
     LaunchLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LaunchLogo->setPixmap(assets::splashLogo());
+    LaunchLogo->setAccessibleName(QStringLiteral("Tovrin Engine"));
 
     // Counts from the window's creation, not from its first showing.
     Timer1 = new QTimer(this);
@@ -62,6 +64,9 @@ void TForm1::Timer1Timer() {
     }
     if (isVisible()) {
         setVisible(false);
+        // Never shown again: without its native window, assistive technology no longer lists
+        // it among the program's windows.
+        destroy();
     }
     // A visible editor window, minimised or behind others, is left as it is.
     if (Form2 != nullptr && !Form2->isVisible()) {

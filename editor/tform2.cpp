@@ -104,10 +104,13 @@ void TForm2::buildControls() {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, -8, 865, 577);
     Image1->setScaledContents(true);
+    // A background picture, nothing to read.
+    Image1->setAccessibleName(QStringLiteral("Фон"));
     // Its picture is decoded when the window is first shown: the splash comes up sooner.
 
     ScriptEditor = new ProjectTextView(controls);
     ScriptEditor->setObjectName(QStringLiteral("ScriptEditor"));
+    ScriptEditor->setAccessibleName(QStringLiteral("Текст проекта"));
     ScriptEditor->setGeometry(176, 8, 673, 545);
     setColours(ScriptEditor, QColor(system_colour::k3DDarkShadow), QColor(system_colour::kWindow));
     ScriptEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -123,6 +126,7 @@ void TForm2::buildControls() {
 
     tabs = new QPlainTextEdit(controls);
     tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->setAccessibleName(QStringLiteral("Номера строк"));
     tabs->setGeometry(152, 8, 25, 545);
     setColours(tabs, QColor(system_colour::kWindow), QColor(system_colour::kWindowText));
     QPalette greyed = tabs->palette();

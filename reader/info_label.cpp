@@ -3,16 +3,20 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "accessible_role.h"
+
 namespace tovrin::reader {
 
 InfoLabel::InfoLabel(QWidget* parent) : QWidget(parent) {
     // The background is the window's, so it follows every colour theme.
     setAutoFillBackground(true);
+    setAccessibleRole(this, QAccessible::StaticText);
     fitToText();
 }
 
 void InfoLabel::setText(const QString& text) {
     text_ = text;
+    setAccessibleName(withoutMnemonicMarks(text_));
     fitToText();
     update();
 }

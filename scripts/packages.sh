@@ -11,14 +11,17 @@ TOVRIN_PACKAGES=(
     # libwmf measures a metafile's text in the URW fonts, or in those fontconfig finds instead
     libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev libexpat1-dev fonts-urw-base35
     libfontconfig-dev
-    # fonts the windows are drawn in
-    fonts-dejavu-core fonts-liberation
+    # fonts the windows are drawn in, and Qt's own texts in Russian
+    fonts-dejavu-core fonts-liberation qt6-translations-l10n
     # tests and benchmarks
     libbenchmark-dev
     # driving the whole reader in the music benchmark
     xdotool bc
     # the reader program's test on a private X server, and a real window manager there
     xvfb openbox
+    # reading both programs as a screen reader does: a private session bus and the
+    # accessibility bus, read through AT-SPI from Python
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     # remaking the built-in pictures and the desktop icons (assets/make_assets.sh), and the
     # end-to-end tests' screenshots
     imagemagick librsvg2-bin

@@ -9,6 +9,7 @@
 #include "failure_boundary.h"
 #include "failure_texts.h"
 #include "failures.h"
+#include "media_player_accessible.h"
 #include "player_glyphs.h"
 
 namespace tovrin {
@@ -24,22 +25,36 @@ int indexOf(PlayerButton button) {
 
 MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    installMediaPlayerAccessibility();
     connect(&device_, &MusicDevice::playbackEnded, this, [this] {
+        const auto before = states_.all();
         states_.stopped();
-        update();
+        showStates(before);
     });
 }
 
 void MediaPlayer::Open() {
+    const auto before = states_.all();
     try {
         device_.open(kFileName);
     } catch (...) {
         states_.deviceClosed();
-        update();
+        showStates(before);
         throw;
     }
     states_.deviceOpened();
+    showStates(before);
+}
+
+void MediaPlayer::pressButton(PlayerButton button) {
+    if (usable(button)) {
+        failureBoundary([this, button] { click(button); })();
+    }
+}
+
+void MediaPlayer::showStates(std::bitset<kPlayerButtons.size()> before) {
     update();
+    announceUsableButtons(this, before);
 }
 
 void MediaPlayer::Play() {
@@ -63,6 +78,7 @@ std::optional<PlayerButton> MediaPlayer::buttonAt(QPoint point) const {
 }
 
 void MediaPlayer::click(PlayerButton button) {
+    const auto before = states_.all();
     switch (button) {
         case PlayerButton::Play:
             device_.play();
@@ -90,7 +106,7 @@ void MediaPlayer::click(PlayerButton button) {
         case PlayerButton::Eject:
             break;
     }
-    update();
+    showStates(before);
 }
 
 void MediaPlayer::paintEvent(QPaintEvent* /*event*/) {
@@ -143,10 +159,12 @@ void MediaPlayer::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Left:
             focused_ = kPlayerButtons[std::max(focused - 1, 0)];
             update();
+            announceFocusedButton(this);
             return;
         case Qt::Key_Right:
             focused_ = kPlayerButtons[std::min(focused + 1, kButtonCount - 1)];
             update();
+            announceFocusedButton(this);
             return;
         case Qt::Key_Space:
             // Space works on the buttons enabled at design time, grey or not.
@@ -167,6 +185,9 @@ void MediaPlayer::keyPressEvent(QKeyEvent* event) {
 void MediaPlayer::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
+    // After Qt's own focus event for the strip, so that the button under the mark is last.
+    QMetaObject::invokeMethod(
+        this, [this] { announceFocusedButton(this); }, Qt::QueuedConnection);
 }
 
 void MediaPlayer::focusOutEvent(QFocusEvent* event) {

@@ -24,6 +24,9 @@ public:
     // Plays from the current position and returns at once; changes no button, reports nothing.
     void Play();
 
+    // What a click on the button does: a grey button does nothing.
+    void pressButton(PlayerButton button);
+
     MusicDevice& device() { return device_; }
     bool usable(PlayerButton button) const { return states_.usable(button); }
     PlayerButton focusedButton() const { return focused_; }
@@ -43,6 +46,8 @@ private:
     std::optional<PlayerButton> buttonAt(QPoint point) const;
     // Runs a button's command on the open device and lets automatic enabling follow it.
     void click(PlayerButton button);
+    // Redraws after the buttons' usability may have changed from `before`, and says so.
+    void showStates(std::bitset<kPlayerButtons.size()> before);
 
     MusicDevice device_;
     PlayerButtonStates states_;

@@ -19,6 +19,8 @@ inline constexpr std::array<PlayerButton, 9> kPlayerButtons = {
 class PlayerButtonStates {
 public:
     bool usable(PlayerButton button) const { return usable_[index(button)]; }
+    // Every button's usability, by its place in kPlayerButtons.
+    std::bitset<9> all() const { return usable_; }
 
     void deviceOpened() { set({PlayerButton::Play, PlayerButton::Next, PlayerButton::Prev}); }
     void deviceClosed() { usable_.reset(); }

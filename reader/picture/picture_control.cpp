@@ -1,10 +1,12 @@
 #include "picture_control.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTimer>
 #include <exception>
 
+#include "accessible_role.h"
 #include "failure_boundary.h"
 #include "failures.h"
 #include "picture_decoders.h"
@@ -14,6 +16,7 @@ namespace tovrin::reader {
 namespace {
 
 const char* const kDefaultPicture = ":/tovrin/picture/reader_default.jpg";
+const QString kDefaultName = QStringLiteral("Картинка");
 
 std::unique_ptr<ShownPicture> defaultPicture() {
     QFile file(kDefaultPicture);
@@ -27,11 +30,23 @@ PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
     setFixedSize(kPictureBox.width, kPictureBox.height);
     // Never filled: where the picture does not cover the control, the window's colour shows.
     setAutoFillBackground(false);
+    setAccessibleRole(this, QAccessible::Graphic);
+    setAccessibleName(kDefaultName);
 }
 
 void PictureControl::LoadPicture(std::string_view name) {
     picture_ = loadShownPicture(name);
+    const QFileInfo file(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    describe(file.fileName(), file.suffix().toUpper());
     update();
+}
+
+void PictureControl::describe(const QString& name, const QString& type) {
+    const QSize natural = picture().naturalSize();
+    described_ = true;
+    setAccessibleName(name);
+    setAccessibleDescription(
+        QStringLiteral("%1, %2 × %3").arg(type).arg(natural.width()).arg(natural.height()));
 }
 
 ShownPicture& PictureControl::picture() const {
@@ -53,6 +68,10 @@ void PictureControl::paintEvent(QPaintEvent* /*event*/) {
     try {
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), picture().pixels());
+        // The built-in picture is decoded at its first paint, and described then.
+        if (!described_) {
+            describe(kDefaultName, QStringLiteral("JPEG"));
+        }
         if (const auto failure = picture().takeDecodeFailure()) {
             reportLater(std::make_exception_ptr(EJPEG(*failure)));
         }

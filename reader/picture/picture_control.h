@@ -33,11 +33,14 @@ protected:
 
 private:
     ShownPicture& picture() const;
+    // What a screen reader says of the picture: its file's name, its type and its size.
+    void describe(const QString& name, const QString& type);
     // Reports a failure met while painting once the paint is over, through the shell.
     void reportLater(std::exception_ptr failure);
 
     // Made at the first use, which is after the reader's first box: the decoders load with it.
     mutable std::unique_ptr<ShownPicture> picture_;
+    bool described_ = false;
 };
 
 }  // namespace tovrin::reader

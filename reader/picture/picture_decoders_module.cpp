@@ -18,6 +18,7 @@ public:
     explicit DecodedPicture(Picture picture) : picture_(std::move(picture)) {}
 
     QSize drawnSize() const override { return toQSize(picture_.drawnSize()); }
+    QSize naturalSize() const override { return toQSize(picture_.naturalSize()); }
     QSize decodedSize() const override { return toQSize(picture_.decodedSize()); }
     const QImage& pixels() override { return picture_.pixels(); }
     std::optional<int> takeDecodeFailure() override { return picture_.takeDecodeFailure(); }

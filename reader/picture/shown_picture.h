@@ -16,6 +16,8 @@ public:
     virtual ~ShownPicture() = default;
 
     virtual QSize drawnSize() const = 0;
+    // The size the picture has of its own, before it is fitted.
+    virtual QSize naturalSize() const = 0;
     // The size the pixels were decoded at: a JPEG's reduced size once drawn, else natural.
     virtual QSize decodedSize() const = 0;
     // The pixels at the drawn size. The first call decodes a JPEG; a decoder error leaves what

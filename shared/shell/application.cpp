@@ -1,5 +1,8 @@
 #include "application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
 #include <QSettings>
 #include <new>
 
@@ -8,6 +11,7 @@
 #include "failure_boundary.h"
 #include "failure_texts.h"
 #include "failures.h"
+#include "focus_mark_style.h"
 #include "message_box.h"
 #include "qt_text.h"
 
@@ -22,6 +26,14 @@ char** argumentsFor(const char* programName) {
     return arguments;
 }
 
+// A window manager gives the keyboard back to the window a box was over; with none, the window
+// asks for it.
+void giveKeyboardBack(const QPointer<QWidget>& owner) {
+    if (!owner.isNull() && owner->isVisible()) {
+        owner->activateWindow();
+    }
+}
+
 }  // namespace
 
 Application::Application(const char* programName)
@@ -33,6 +45,20 @@ Application::Application(const char* programName)
     // file: nothing is read, and writing fails without a word.
     for (const auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
         QSettings::setPath(QSettings::NativeFormat, scope, QStringLiteral("/dev/null"));
+    }
+    loadQtTranslation();
+    setStyle(new FocusMarkStyle);
+}
+
+void Application::loadQtTranslation() {
+    // The programs speak Russian; under a Russian locale Qt's own dialogs, buttons and menus do
+    // too. The programs' own texts are not translated.
+    if (QLocale::system().language() != QLocale::Russian) {
+        return;
+    }
+    if (qtTranslation_.load(QStringLiteral("qtbase_ru"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&qtTranslation_);
     }
 }
 
@@ -105,8 +131,10 @@ void Application::ShowMessageBox(std::string_view text) {
     if (endRequested_) {
         return;
     }
-    MessageBox box(toQString(title_), toQString(text), activeWindow());
+    const QPointer<QWidget> owner = activeWindow();
+    MessageBox box(toQString(title_), toQString(text), owner);
     box.exec();
+    giveKeyboardBack(owner);
 }
 
 void Application::ReportFailure(std::exception_ptr failure) {
@@ -124,8 +152,10 @@ void Application::ReportFailure(std::exception_ptr failure) {
     } catch (...) {
         message = "Unknown failure";
     }
-    ErrorBox box(toQString(title_), QString::fromStdString(errorBoxText(message)), activeWindow());
+    const QPointer<QWidget> owner = activeWindow();
+    ErrorBox box(toQString(title_), QString::fromStdString(errorBoxText(message)), owner);
     box.exec();
+    giveKeyboardBack(owner);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -55,7 +56,9 @@ public:
 
 private:
     void registerWindow(Form* window);
+    void loadQtTranslation();
 
+    QTranslator qtTranslation_;
     std::string title_;
     std::vector<Form*> windows_;
     bool endRequested_ = false;

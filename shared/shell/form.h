@@ -21,6 +21,10 @@ public:
 protected:
     // The close button, the window menu and Alt+F4 run the shell's close sequence.
     void closeEvent(QCloseEvent* event) override;
+    // A window whose designed place would leave part of it off a small screen is moved onto it;
+    // once shown, it takes the keyboard.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace tovrin

@@ -2,10 +2,14 @@
 
 #include <QPainter>
 
+#include "accessible_role.h"
+
 namespace tovrin {
 
 MessageText::MessageText(const QString& text, int maxWidth, QWidget* parent)
     : QWidget(parent), text_(text) {
+    setAccessibleRole(this, QAccessible::StaticText);
+    setAccessibleName(withoutMnemonicMarks(text_));
     constexpr int kUnbounded = 1 << 20;
     QSize size =
         fontMetrics().boundingRect(QRect(0, 0, maxWidth, kUnbounded), kDrawFlags, text_).size();

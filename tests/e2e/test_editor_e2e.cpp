@@ -17,6 +17,7 @@
 #include "window_pictures.h"
 
 using tovrin::e2e::Desktop;
+using tovrin::e2e::MapWatch;
 using tovrin::e2e::ShownWindow;
 
 namespace {
@@ -104,13 +105,12 @@ private slots:
         const QList<QString> mapped = maps.mapped();
         QVERIFY(mapped.contains(editor->id));
         QVERIFY2(mapped.first() != editor->id, "the editor window came before the splash");
-        const auto splash = desktop_->describe(mapped.first());
-        QVERIFY(splash.has_value());
-        QCOMPARE(splash->geometry, kSplash);
+        // The splash as it was shown: it is gone now, for it is never shown again.
+        const MapWatch::Mapped splash = maps.mappedWindows().first();
+        QCOMPARE(splash.geometry, kSplash);
         // A splash to the desktop, which no taskbar or window switcher lists; the editor window
         // is the one entry. The first type a window manager knows is the one it takes.
-        QCOMPARE(desktop_->windowTypes(mapped.first()).value(0),
-                 QString("_NET_WM_WINDOW_TYPE_SPLASH"));
+        QCOMPARE(splash.types.value(0), QString("_NET_WM_WINDOW_TYPE_SPLASH"));
         QCOMPARE(desktop_->windowTypes(editor->id).value(0), QString("_NET_WM_WINDOW_TYPE_NORMAL"));
         // The same tick hides the splash, before it shows the editor window.
         const auto shown = desktop_->shownWindows();
