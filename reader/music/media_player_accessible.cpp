@@ -139,11 +139,8 @@ QAccessibleInterface* buttonInterface(MediaPlayer* player, PlayerButton button) 
 }  // namespace
 
 void installMediaPlayerAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(mediaPlayerFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Each time: Qt forgets its factories with the application object, and installs one once.
+    QAccessible::installFactory(mediaPlayerFactory);
 }
 
 void announceFocusedButton(MediaPlayer* player) {

@@ -10,7 +10,7 @@ namespace tovrin {
 
 class MediaPlayer;
 
-// Makes the strip's accessible interface; called once, before the first query.
+// Makes the strip's accessible interface; called before the first query.
 void installMediaPlayerAccessibility();
 
 // Tells assistive technology that the focus mark now stands on the strip's focused button.

@@ -24,11 +24,8 @@ QAccessibleInterface* roleFactory(const QString& /*className*/, QObject* object)
 }  // namespace
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
-    static const bool installed = [] {
-        QAccessible::installFactory(roleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Each time: Qt forgets its factories with the application object, and installs one once.
+    QAccessible::installFactory(roleFactory);
     widget->setProperty(kRoleProperty, static_cast<int>(role));
 }
 

@@ -7,13 +7,16 @@ namespace tovrin {
 
 // The focused control shows a dotted rectangle in its text colour inside its edge, as the
 // classic desktop draws it, whether the focus came by keyboard or mouse and whatever the
-// window's colour theme; the desktop's own faint outline is kept.
+// window's colour theme; the desktop's own faint outline stays beside it.
 class FocusMarkStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    // A push button draws the mark over whatever focus outline the desktop's style gives it.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace tovrin

@@ -5,8 +5,7 @@
 namespace tovrin::e2e {
 
 bool startProgram(QProcess& program, const QString& path, const QString& folder,
-                  const QString& display) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                  const QString& display, QProcessEnvironment environment) {
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.setProcessEnvironment(environment);

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace tovrin::e2e {
 
-// Starts `path` in `folder` on `display` through the xcb platform; false when it does not start.
-// The caller's QProcess ends the program when it is destroyed.
+// Starts `path` in `folder` on `display` through the xcb platform, in the given environment
+// (this process's when none is given); false when it does not start. The caller's QProcess ends
+// the program when it is destroyed.
 bool startProgram(QProcess& program, const QString& path, const QString& folder,
-                  const QString& display);
+                  const QString& display,
+                  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 
 // Whether a sound server with a sink answers here, so that the reader's music can open.
 bool soundServerRunning();

@@ -1,6 +1,7 @@
 // The picture control obl over real files: every picture type loaded and fitted, every failure
 // with its message and the previous picture kept, the JPEG decoded at the first paint at a
 // reduced scale, and a decoding failure reported once.
+#include <QAccessible>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,26 @@ private slots:
             QVERIFY(!near(image.pixelColor(0, y), kWindowColour));
         }
         QCOMPARE(control.decodedSize(), QSize(307, 350));
+    }
+
+    // A screen reader hears the picture as an image named by its file, described by its type and
+    // its own size; a picture that fails to load leaves the description of the one still shown.
+    void screenReaderHearsWhatThePictureIs() {
+        QTemporaryDir dir;
+        writeBytes(dir.path() + "/before.bmp", bitmapFile({64, 32}, kBeforeColour));
+        writeBytes(dir.path() + "/broken.jpg", QByteArray("not a JPEG"));
+        PictureControl control;
+        QAccessibleInterface* image = QAccessible::queryAccessibleInterface(&control);
+        QCOMPARE(image->role(), QAccessible::Graphic);
+        shown(control);
+        QCOMPARE(image->text(QAccessible::Name), QString::fromUtf8("Картинка"));
+        QCOMPARE(image->text(QAccessible::Description), QString::fromUtf8("JPEG, 350 × 400"));
+
+        control.LoadPicture(nameIn(dir, "before.bmp"));
+        QCOMPARE(image->text(QAccessible::Name), QString("before.bmp"));
+        QCOMPARE(image->text(QAccessible::Description), QString::fromUtf8("BMP, 64 × 32"));
+        QVERIFY(!loadFailure(control, nameIn(dir, "broken.jpg")).empty());
+        QCOMPARE(image->text(QAccessible::Name), QString("before.bmp"));
     }
 
     void windowColourShowsAroundThePictureAndFollowsTheTheme() {

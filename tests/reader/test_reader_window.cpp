@@ -186,6 +186,45 @@ private slots:
         QCOMPARE(afterSourceView, button("A"));
     }
 
+    // The focused button shows a mark in its text colour inside its edge, whether the focus came
+    // by mouse or keyboard, on every theme; the player strip's focused button too.
+    void focusMarkShowsOnEveryTheme_data() {
+        QTest::addColumn<QString>("item");
+        for (const char* item : {"N6", "N7", "N8", "N9", "N10"}) {
+            QTest::newRow(item) << item;
+        }
+    }
+    void focusMarkShowsOnEveryTheme() {
+        QFETCH(QString, item);
+        createWindow();
+        showWindow();
+        trigger(item);
+        // Dark pixels in a column a few pixels inside the left edge, clear of the caption.
+        auto markedAt = [](QWidget* control, int left, int right) {
+            const QImage image = control->grab().toImage();
+            for (int x = left; x <= right; ++x) {
+                for (int y = 4; y < image.height() - 4; ++y) {
+                    if (qGray(image.pixel(x, y)) < 80) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        button("A")->setFocus(Qt::MouseFocusReason);
+        QVERIFY(button("A")->hasFocus());
+        QVERIFY(markedAt(button("A"), 2, 6));
+        QVERIFY(!markedAt(button("B"), 2, 6));
+
+        auto* player = Form1->findChild<QWidget*>("MediaPlayer1");
+        player->setFocus(Qt::TabFocusReason);
+        QVERIFY(player->hasFocus());
+        QVERIFY(!markedAt(button("A"), 2, 6));
+        QVERIFY(markedAt(player, 2, 5));
+        QTest::keyClick(player, Qt::Key_Right);
+        QVERIFY(!markedAt(player, 2, 5));
+    }
+
     void themesSetTheWindowBackground_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QColor>("colour");

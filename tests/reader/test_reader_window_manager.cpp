@@ -1,5 +1,6 @@
 // The reader window under a real window manager (Openbox) on a private X server, as a desktop
-// shows it: the name its caption gives it, and the maximize box.
+// shows it: the name its caption gives it, the maximize box, and its place on a small screen,
+// there also with no window manager at all.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -57,30 +58,33 @@ class TestReaderWindowManager : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (!PrivateXServer::available() || openbox.isEmpty()) {
+        if (!PrivateXServer::available() || openbox().isEmpty()) {
             QSKIP("Xvfb or Openbox is not installed");
         }
-        QVERIFY2(xServer_.start(), "Xvfb did not start");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), xServer_.display());
-        windowManager_.setProcessEnvironment(environment);
-        windowManager_.start(openbox, {"--sm-disable"});
-        QVERIFY(windowManager_.waitForStarted());
-        x_ = std::make_unique<XDisplay>(xServer_.display());
-        QVERIFY(x_->connected());
-        QTRY_VERIFY_WITH_TIMEOUT(x_->windowManagerRunning(), kWaitMs);
-        // The windows of this process go to that display, through X11.
-        qputenv("DISPLAY", xServer_.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    void cleanupTestCase() {
-        x_.reset();
-        windowManager_.terminate();
-        windowManager_.waitForFinished(5000);
     }
 
+    // Each test has a display of its own: a common desktop's screen, or a small one, and Openbox
+    // on it unless the test's row says there is no window manager.
     void init() {
+        const bool small = QTest::currentTestFunction() == QByteArray("smallScreen");
+        xServer_ = std::make_unique<PrivateXServer>();
+        QVERIFY2(xServer_->start(small ? QSize(1024, 768) : QSize(1280, 1024)),
+                 "Xvfb did not start");
+        x_ = std::make_unique<XDisplay>(xServer_->display());
+        QVERIFY(x_->connected());
+        windowManager_ = std::make_unique<QProcess>();
+        if (QTest::currentDataTag() != QByteArray("no window manager")) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), xServer_->display());
+            windowManager_->setProcessEnvironment(environment);
+            windowManager_->start(openbox(), {"--sm-disable"});
+            QVERIFY(windowManager_->waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(x_->windowManagerRunning(), kWaitMs);
+        }
+        // The windows of this process go to that display, through X11.
+        qputenv("DISPLAY", xServer_->display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         previousFolder_ = QDir::currentPath();
@@ -99,6 +103,13 @@ private slots:
         Form1 = nullptr;
         QDir::setCurrent(previousFolder_);
         folder_.reset();
+        x_.reset();
+        if (windowManager_->state() != QProcess::NotRunning) {
+            windowManager_->terminate();
+            windowManager_->waitForFinished(5000);
+        }
+        windowManager_.reset();
+        xServer_.reset();
     }
 
     // The window manager shows the name the caption gives: none for an empty caption, never
@@ -167,9 +178,28 @@ private slots:
         QCOMPARE(clientArea->size(), kClientArea);
     }
 
+    // On a 1024 × 768 screen, where the designed place would put the window partly off the
+    // screen, the whole window is on it, frame included, and it has the keyboard.
+    void smallScreen_data() {
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("Openbox") << true;
+        QTest::newRow("no window manager") << false;
+    }
+    void smallScreen() {
+        QFETCH(bool, framed);
+        writePage("source.nvk", pageWithCaption("Викторина"));
+        QVERIFY(showReader(framed) != 0);
+        const QRect screen(0, 0, 1024, 768);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.contains(Form1->frameGeometry()), kWaitMs);
+        QVERIFY(Form1->frameGeometry().height() > Form1->geometry().height() || !framed);
+        QTRY_VERIFY_WITH_TIMEOUT(Form1->isActiveWindow(), kWaitMs);
+    }
+
 private:
+    static QString openbox() { return QStandardPaths::findExecutable(QStringLiteral("openbox")); }
+
     // Shows the reader window once the start message is answered; its X window.
-    unsigned showReader() {
+    unsigned showReader(bool framed = true) {
         app_->AddWindow(Form1);
         Form1->show();
         if (!QTest::qWaitForWindowExposed(Form1, kWaitMs)) {
@@ -177,13 +207,15 @@ private:
         }
         // Openbox has framed the window once it has set _NET_FRAME_EXTENTS on it.
         const auto window = static_cast<unsigned>(Form1->winId());
-        const bool framed = QTest::qWaitFor(
-            [&] { return !x_->values(window, "_NET_FRAME_EXTENTS").isEmpty(); }, kWaitMs);
-        return framed ? window : 0;
+        const bool ready =
+            !framed ||
+            QTest::qWaitFor([&] { return !x_->values(window, "_NET_FRAME_EXTENTS").isEmpty(); },
+                            kWaitMs);
+        return ready ? window : 0;
     }
 
-    PrivateXServer xServer_;
-    QProcess windowManager_;
+    std::unique_ptr<PrivateXServer> xServer_;
+    std::unique_ptr<QProcess> windowManager_;
     std::unique_ptr<XDisplay> x_;
     std::unique_ptr<QTemporaryDir> folder_;
     QString previousFolder_;

@@ -1,5 +1,6 @@
 // The application shell: failure boundaries, window creation and closing, the end of the
 // program, and the two boxes.
+#include <QAccessible>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -270,6 +271,34 @@ private slots:
         // A single ampersand is not drawn and underlines the next letter.
         tovrin::MessageText underlined("&b", 400);
         QVERIFY(underlined.width() < tovrin::MessageText("&&b", 400).width());
+    }
+
+    // A screen reader reads the painted text as a label, as it is shown, whole or empty.
+    void messageBoxTextIsALabel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("plain") << QString::fromUtf8("Верно!") << QString::fromUtf8("Верно!");
+        QTest::newRow("doubled ampersand") << "a&&b"
+                                           << "a&b";
+        QTest::newRow("mnemonic mark") << "&Open"
+                                       << "Open";
+        QTest::newRow("trailing ampersand") << "end&"
+                                            << "end&";
+        QTest::newRow("empty") << ""
+                               << "";
+        const QString longText = QString("0123456789abcdef").repeated(256);
+        QTest::newRow("4096 characters") << longText << longText;
+    }
+    void messageBoxTextIsALabel() {
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        tovrin::MessageBox box("Tovrin Engine", text);
+        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(box.textArea());
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->role(), QAccessible::StaticText);
+        QCOMPARE(label->text(QAccessible::Name), read);
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&box);
+        QCOMPARE(dialog->text(QAccessible::Name), QString("Tovrin Engine"));
     }
 
     void messageBoxWrapsWithinHalfTheScreen() {

@@ -25,10 +25,10 @@ bool PrivateXServer::available() {
     return !xvfbPath().isEmpty();
 }
 
-bool PrivateXServer::start() {
+bool PrivateXServer::start(QSize screen) {
     // -displayfd 1: the server picks a free display and writes its number on stdout.
-    xvfb_.start(xvfbPath(),
-                {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    xvfb_.start(xvfbPath(), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size});
     if (!xvfb_.waitForStarted()) {
         return false;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 namespace tovrin::test {
@@ -14,8 +15,9 @@ public:
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
     static bool available();
-    // Starts Xvfb on a display it picks itself; false when it does not come up.
-    bool start();
+    // Starts Xvfb with one screen of the given size on a display it picks itself; false when it
+    // does not come up.
+    bool start(QSize screen = QSize(1280, 1024));
     // ":<number>", for DISPLAY.
     const QString& display() const { return display_; }
 

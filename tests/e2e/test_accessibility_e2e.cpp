@@ -1,0 +1,317 @@
+// Both built programs read as a screen reader reads them: through the accessibility bus (AT-SPI)
+// of a private session on a private X display. The sample quiz is played through the bus alone,
+// pressing what a screen-reader user presses, and every box, label, picture and player button is
+// heard with its text and state; the editor's views have their names, and Qt's own texts are
+// Russian under a Russian locale.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "accessibility_bus.h"
+#include "cp1251.h"
+#include "desktop.h"
+#include "program.h"
+#include "project_document.h"
+
+using tovrin::e2e::AccessibilityBus;
+using tovrin::e2e::AccessibleNode;
+using tovrin::e2e::Desktop;
+
+namespace {
+
+const QString kReader = QStringLiteral("nvreader");
+const QString kEditor = QStringLiteral("nveditor");
+const QString kTitle = QStringLiteral("Tovrin Engine Reader");
+const QStringList kPlayerButtons = {"Воспроизвести", "Пауза",      "Стоп",
+                                    "Следующий",     "Предыдущий", "Шаг вперёд",
+                                    "Шаг назад",     "Запись",     "Извлечь"};
+
+// A slot of a page file as the reader shows it: UTF-8, with no mnemonic marks (the sample has
+// none).
+QString slotOf(const QString& page, std::size_t slot) {
+    tovrin::ProjectDocument document;
+    document.LoadFile(page.toStdString());
+    return QString::fromStdString(tovrin::cp1251::toUtf8(document.LineAt(slot)));
+}
+
+bool isBox(const AccessibleNode& node) {
+    return node.role == "dialog" || node.role == "alert";
+}
+
+// The text of the box the program shows, if one is shown.
+std::optional<AccessibleNode> shownBox(const AccessibleNode& program) {
+    return program.find([](const AccessibleNode& node) {
+        return isBox(node) && node.has("showing") &&
+               node.find([](const AccessibleNode& n) { return n.role == "label"; });
+    });
+}
+
+QString boxText(const AccessibleNode& box) {
+    return box.find([](const AccessibleNode& n) { return n.role == "label"; })->name;
+}
+
+std::optional<AccessibleNode> named(const AccessibleNode& root, const QString& role,
+                                    const QString& name) {
+    return root.find(
+        [&](const AccessibleNode& node) { return node.role == role && node.name == name; });
+}
+
+}  // namespace
+
+class TestAccessibilityE2e : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QString missing = Desktop::missingTool();
+        if (missing.isEmpty()) {
+            missing = AccessibilityBus::missingTool();
+        }
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing + " is not installed"));
+        }
+    }
+
+    void init() {
+        desktop_ = std::make_unique<Desktop>();
+        QVERIFY2(desktop_->start(), "Xvfb did not start");
+        bus_ = std::make_unique<AccessibilityBus>();
+        QVERIFY2(bus_->start(desktop_->display()), "the accessibility bus did not start");
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+    void cleanup() {
+        program_.reset();
+        bus_.reset();
+        desktop_.reset();
+        folder_.reset();
+    }
+
+    // The sample quiz without its second page, played through the bus: the start message, the
+    // window with its info text, picture and player, an answer's response, a page's error box.
+    void quizIsHeardWhole() {
+        const QDir quiz(QStringLiteral(TOVRIN_QUIZ_DIR));
+        for (const QString& file : quiz.entryList(QDir::Files)) {
+            if (file != "source2.nvk") {
+                QVERIFY(QFile::copy(quiz.filePath(file), folder_->filePath(file)));
+            }
+        }
+        const QString page = folder_->filePath("source.nvk");
+        QVERIFY(startProgram(NVREADER_PATH, folder_->path()));
+
+        // The start message, read as text in a box named by the program's title.
+        auto reader =
+            bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
+        QVERIFY2(reader, "no start message on the bus");
+        auto box = *shownBox(*reader);
+        QCOMPARE(box.name, kTitle);
+        QCOMPARE(boxText(box), slotOf(page, 2));
+        QVERIFY(bus_->act(kReader, named(box, "push button", "OK")->path, "Press"));
+
+        // The window: named by its caption, with the info text, the picture and the player.
+        const QString caption = slotOf(page, 1);
+        reader = bus_->waitFor(kReader, [&](const AccessibleNode& p) {
+            return named(p, "frame", caption) && !shownBox(p);
+        });
+        QVERIFY2(reader, "no reader window on the bus");
+        QVERIFY(named(*reader, "label", slotOf(page, 17)));
+        const auto picture =
+            reader->find([](const AccessibleNode& n) { return n.role == "image"; });
+        QVERIFY(picture);
+        QCOMPARE(picture->name, slotOf(page, 16));
+        QVERIFY2(picture->description.startsWith("JPG, "), qPrintable(picture->description));
+        QVERIFY(picture->description.contains(u'×'));
+        for (int answer = 3; answer <= 6; ++answer) {
+            QVERIFY2(named(*reader, "push button", slotOf(page, answer)),
+                     qPrintable(slotOf(page, answer)));
+        }
+
+        // The player: nine named buttons, enabled as the strip shows them.
+        const auto player = named(*reader, "tool bar", "Проигрыватель");
+        QVERIFY(player);
+        QStringList names;
+        QStringList enabled;
+        for (const AccessibleNode& button : player->children) {
+            QCOMPARE(button.role, QString("push button"));
+            names << button.name;
+            if (button.has("enabled")) {
+                enabled << button.name;
+            }
+        }
+        QCOMPARE(names, kPlayerButtons);
+        QCOMPARE(enabled, (QStringList{"Воспроизвести", "Следующий", "Предыдущий"}));
+
+        // Play pressed through the bus: the strip now plays.
+        QVERIFY(bus_->act(kReader, player->children.at(0).path, "Press"));
+        reader = bus_->waitFor(kReader, [](const AccessibleNode& p) {
+            const auto pause = named(p, "push button", "Пауза");
+            return pause && pause->has("enabled");
+        });
+        QVERIFY2(reader, "Pause never became usable");
+        enabled.clear();
+        const auto playing = named(*reader, "tool bar", "Проигрыватель");
+        QVERIFY(playing);
+        for (const AccessibleNode& button : playing->children) {
+            if (button.has("enabled")) {
+                enabled << button.name;
+            }
+        }
+        QCOMPARE(enabled, (QStringList{"Пауза", "Стоп", "Следующий", "Предыдущий"}));
+
+        // An answer: its response, read as text.
+        QVERIFY(bus_->act(kReader, named(*reader, "push button", slotOf(page, 3))->path, "Press"));
+        reader =
+            bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
+        QVERIFY2(reader, "no response on the bus");
+        box = *shownBox(*reader);
+        QCOMPARE(boxText(box), slotOf(page, 11));
+        QVERIFY(bus_->act(kReader, named(box, "push button", "OK")->path, "Press"));
+
+        // A page that is missing: its error box, read as text.
+        reader = bus_->waitFor(kReader, [](const AccessibleNode& p) { return !shownBox(p); });
+        QVERIFY(reader);
+        QVERIFY(
+            bus_->act(kReader, named(*reader, "push button", "Вторая страница")->path, "Press"));
+        reader =
+            bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
+        QVERIFY2(reader, "no error box on the bus");
+        QCOMPARE(boxText(*shownBox(*reader)),
+                 QString("Cannot open file \"%1\". No such file or directory.")
+                     .arg(folder_->filePath("source2.nvk")));
+    }
+
+    // The focus mark of the player strip moves with Left and Right, and the screen reader hears
+    // the button under it.
+    void playerFocusFollowsTheMark() {
+        const QDir quiz(QStringLiteral(TOVRIN_QUIZ_DIR));
+        for (const QString& file : quiz.entryList(QDir::Files)) {
+            QVERIFY(QFile::copy(quiz.filePath(file), folder_->filePath(file)));
+        }
+        QVERIFY(startProgram(NVREADER_PATH, folder_->path()));
+        auto reader =
+            bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
+        QVERIFY(reader);
+        QVERIFY(bus_->act(kReader, named(*shownBox(*reader), "push button", "OK")->path, "Press"));
+        const auto window = desktop_->waitForWindow(
+            [](const tovrin::e2e::ShownWindow& w) { return w.geometry.width() == 854; });
+        QVERIFY2(window, "no reader window");
+
+        // The screen reader moves the focus to the strip: the button under the mark is Play.
+        reader = bus_->waitFor(kReader, [](const AccessibleNode& p) { return !shownBox(p); });
+        QVERIFY(reader);
+        QVERIFY(bus_->act(kReader, named(*reader, "tool bar", "Проигрыватель")->path, "SetFocus"));
+        auto focusedButton = [&](const AccessibleNode& p) -> QString {
+            const auto player = named(p, "tool bar", "Проигрыватель");
+            if (!player) {
+                return {};
+            }
+            for (const AccessibleNode& button : player->children) {
+                if (button.has("focused")) {
+                    return button.name;
+                }
+            }
+            return {};
+        };
+        QVERIFY2(bus_->waitFor(
+                     kReader,
+                     [&](const AccessibleNode& p) { return focusedButton(p) == "Воспроизвести"; }),
+                 "the strip never took the focus");
+        QVERIFY(desktop_->keys(window->id, {"Right", "Right"}));
+        QVERIFY(bus_->waitFor(kReader,
+                              [&](const AccessibleNode& p) { return focusedButton(p) == "Стоп"; }));
+        QVERIFY(desktop_->keys(window->id, {"Left"}));
+        QVERIFY(bus_->waitFor(
+            kReader, [&](const AccessibleNode& p) { return focusedButton(p) == "Пауза"; }));
+    }
+
+    // The editor: its views named; under a Russian locale Qt's own file dialog speaks Russian.
+    void editorViewsAndRussianDialog() {
+        QVERIFY(QDir(folder_->path()).mkpath("compiled"));
+        QProcessEnvironment environment = bus_->environment();
+        environment.insert("LANG", "ru_RU.UTF-8");
+        environment.insert("LANGUAGE", "ru");
+        QVERIFY(startProgram(NVEDITOR_PATH, folder_->path(), environment));
+        auto editor = bus_->waitFor(kEditor, [](const AccessibleNode& p) {
+            return named(p, "text", "Текст проекта").has_value();
+        });
+        QVERIFY2(editor, "no editor window on the bus");
+        QVERIFY(named(*editor, "text", "Номера строк"));
+        QVERIFY(named(*editor, "push button", "Очистить окно редактора"));
+        // The splash, hidden for good, is no longer one of the program's windows.
+        QCOMPARE(editor->children.size(), 1);
+
+        // "Проект" → "Открыть проект" from the keyboard.
+        const auto window = desktop_->waitForWindow(
+            [](const tovrin::e2e::ShownWindow& w) { return w.name == "Tovrin Engine"; });
+        QVERIFY2(window, "no editor window");
+        QVERIFY(desktop_->keys(window->id, {"alt", "Down"}));
+        QVERIFY(desktop_->waitForWindow(
+            [&](const tovrin::e2e::ShownWindow& w) { return w.id != window->id; }));
+        QVERIFY(desktop_->keys(window->id, {"Return"}));
+        editor = bus_->waitFor(kEditor, [](const AccessibleNode& p) {
+            return p.find([](const AccessibleNode& n) { return isBox(n) && n.has("showing"); })
+                .has_value();
+        });
+        QVERIFY2(editor, "no open dialog on the bus");
+        QVERIFY(named(*editor, "push button", "Отмена"));
+    }
+
+    // A box shows any text whole, and an empty one as empty, never an earlier box's text.
+    void longAndEmptyTextsAreExposedWhole() {
+        const QString longText = QString("Длинный текст. ").repeated(273).left(4096);
+        QStringList lines{"Name", "", longText, "", "", "", "", "", "",
+                          "",     "", "",       "", "", "", "", "", ""};
+        QFile page(folder_->filePath("source.nvk"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(QByteArray::fromStdString(
+            tovrin::cp1251::fromUtf8(lines.join("\r\n").toStdString() + "\r\n")));
+        page.close();
+        QVERIFY(startProgram(NVREADER_PATH, folder_->path()));
+
+        auto reader =
+            bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
+        QVERIFY(reader);
+        QCOMPARE(boxText(*shownBox(*reader)), longText);
+        QVERIFY(bus_->act(kReader, named(*shownBox(*reader), "push button", "OK")->path, "Press"));
+        // Then the music's error box, as the folder has none; then the window, named by an
+        // empty caption. An empty answer's response is an empty box.
+        reader = bus_->waitFor(kReader, [&](const AccessibleNode& p) {
+            const auto box = shownBox(p);
+            return box && boxText(*box) != longText;
+        });
+        QVERIFY(reader);
+        QVERIFY(bus_->act(kReader, named(*shownBox(*reader), "push button", "OK")->path, "Press"));
+        reader = bus_->waitFor(kReader, [](const AccessibleNode& p) {
+            return !shownBox(p) && named(p, "push button", "Вторая страница");
+        });
+        QVERIFY(reader);
+        const auto answerA = reader->find([](const AccessibleNode& n) {
+            return n.role == "push button" && n.name.isEmpty() && n.has("focusable");
+        });
+        QVERIFY(answerA);
+        QVERIFY(bus_->act(kReader, answerA->path, "Press"));
+        reader =
+            bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
+        QVERIFY2(reader, "no response box on the bus");
+        QCOMPARE(boxText(*shownBox(*reader)), QString());
+    }
+
+private:
+    bool startProgram(const QString& path, const QString& folder,
+                      const QProcessEnvironment& environment = {}) {
+        program_ = std::make_unique<QProcess>();
+        return tovrin::e2e::startProgram(*program_, path, folder, desktop_->display(),
+                                         environment.isEmpty() ? bus_->environment() : environment);
+    }
+
+    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<AccessibilityBus> bus_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QProcess> program_;
+};
+
+QTEST_GUILESS_MAIN(TestAccessibilityE2e)
+#include "test_accessibility_e2e.moc"
