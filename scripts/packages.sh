@@ -6,7 +6,7 @@ TOVRIN_PACKAGES=(
     # the reader's window hints to an X11 window manager
     libxcb1-dev
     # the reader's music
-    qt6-multimedia-dev libsndfile1-dev
+    libpulse-dev libsndfile1-dev
     # the reader's pictures; libwmf's development files name expat's without depending on them;
     # libwmf measures a metafile's text in the URW fonts, or in those fontconfig finds instead
     libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev libexpat1-dev fonts-urw-base35

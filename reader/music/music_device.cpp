@@ -23,16 +23,7 @@ MusicDevice::~MusicDevice() {
 
 void MusicDevice::open(std::string_view name) {
     close();
-    // Looked at on the next turn of the event loop: when the sound server goes away, Qt reports
-    // it from inside its own teardown of the server connection, and stopping the output there
-    // can deadlock that teardown.
-    output_ = openSoundOutput(name, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (output_) {
-                checkForEnd();
-            }
-        });
-    });
+    output_ = openSoundOutput(name, [this] { checkForEnd(); });
     startFrame_ = stoppedAtFrame_ = 0;
     setMode(Mode::Stopped);
 }

@@ -1,6 +1,6 @@
 // A sound on the audio output, decoded as it plays. The music output module makes it, loaded
-// when the music is first opened, so that Qt Multimedia, the sound server's client and the
-// decoders cost the reader nothing before then.
+// when the music is first opened, so that the sound server's client and the decoders cost the
+// reader nothing before then.
 #pragma once
 
 #include <cstdint>

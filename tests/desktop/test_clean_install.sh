@@ -14,7 +14,7 @@ install() {
 apt-get update -q >/dev/null
 # A private X server, a sound server for the music, Qt's test library.
 install xvfb pulseaudio pulseaudio-utils libqt6test6
-for package in fonts-urw-base35 fonts-liberation libqt6svg6 libqt6multimedia6 libwmf-0.2-7 \
+for package in fonts-urw-base35 fonts-liberation libqt6svg6 libwmf-0.2-7 \
     libemf2svg1; do
     if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         echo "FAIL: the test's tools brought $package, which the package must bring itself" >&2

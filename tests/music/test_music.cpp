@@ -68,17 +68,17 @@ private slots:
         app_.reset();
     }
 
-    // First, while no music has been opened in this process: the output and Qt Multimedia load
-    // with the first music, not with the player.
+    // First, while no music has been opened in this process: the output and the sound server's
+    // client load with the first music, not with the player.
     void theSoundOutputLoadsWithTheFirstMusic() {
         using tovrin::test::isLoaded;
         player_->show();
         QVERIFY(!isLoaded("libtovrin_music_output.so"));
-        QVERIFY(!isLoaded("libQt6Multimedia.so"));
+        QVERIFY(!isLoaded("libpulse.so"));
         tovrin::test::writeToneWave("music.wav", 100);
         QCOMPARE(openFailure(*player_), std::string("opened"));
         QVERIFY(isLoaded("libtovrin_music_output.so"));
-        QVERIFY(isLoaded("libQt6Multimedia.so"));
+        QVERIFY(isLoaded("libpulse.so"));
     }
 
     void openFailsWithTheDecodersText_data() {
