@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "failures.h"
 #include "sound_output.h"
@@ -208,7 +207,8 @@ private:
 
     static void onContextState(pa_context* context, void* self) {
         auto* output = static_cast<PulseSoundOutput*>(self);
-        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) && output->loopStarted()) {
+        // A refusal while connecting fails the open instead; its notice dies with the output.
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
             output->fail();
         }
         pa_threaded_mainloop_signal(output->loop_, 0);
@@ -262,8 +262,6 @@ private:
             output->notify();
         }
     }
-
-    bool loopStarted() const { return context_ != nullptr; }
 
     std::unique_ptr<SoundStream> sound_;
     std::function<void()> stateChanged_;
