@@ -68,6 +68,7 @@ public:
         writtenFrames_ = 0;
         ending_ = false;
         drained_ = false;
+        paused_ = false;
         if (failed_ || pa_context_get_state(context_) != PA_CONTEXT_READY) {
             fail();
             return;
@@ -178,9 +179,15 @@ private:
 
     void cork(bool paused) {
         const std::lock_guard guard(*lock_);
+        paused_ = paused;
+        applyCork();
+    }
+
+    // Under the lock. A stream still connecting takes the pause once it is ready.
+    void applyCork() {
         if (stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY) {
             if (pa_operation* operation =
-                    pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr)) {
+                    pa_stream_cork(stream_, paused_ ? 1 : 0, nullptr, nullptr)) {
                 pa_operation_unref(operation);
             }
         }
@@ -216,8 +223,11 @@ private:
 
     static void onStreamState(pa_stream* stream, void* self) {
         auto* output = static_cast<PulseSoundOutput*>(self);
-        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (!PA_STREAM_IS_GOOD(state)) {
             output->fail();
+        } else if (state == PA_STREAM_READY && output->paused_) {
+            output->applyCork();
         }
     }
 
@@ -274,6 +284,7 @@ private:
     std::int64_t writtenFrames_ = 0;
     bool ending_ = false;
     bool drained_ = false;
+    bool paused_ = false;
     std::atomic<bool> failed_ = false;
     std::atomic<unsigned> generation_ = 0;
     // Lives on the window's thread: the notices are delivered there, and dropped with it.

@@ -205,6 +205,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player_->device().positionUs() > held + 100'000, 3000);
     }
 
+    // A pause that comes while the sound server is still taking the stream holds it all the same.
+    void pauseAtOnceAfterPlayHolds() {
+        tovrin::test::writeToneWave("music.wav", 3000);
+        player_->Open();
+        player_->show();
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Play).center());
+        QTest::mouseClick(player_.get(), Qt::LeftButton, {},
+                          player_->buttonRect(PlayerButton::Pause).center());
+        QCOMPARE(player_->device().mode(), MusicDevice::Mode::Paused);
+        QTest::qWait(300);
+        const qint64 held = player_->device().positionUs();
+        QTest::qWait(600);
+        QCOMPARE(player_->device().positionUs(), held);
+        // At most what the sound server took in before the pause reached it.
+        QVERIFY2(held < 300'000, qPrintable(QString::number(held)));
+    }
+
     void prevAndNextSeekAndStop() {
         tovrin::test::writeToneWave("music.wav", 3000);
         player_->Open();
