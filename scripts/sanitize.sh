@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the kit and its suites with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs every suite there; any sanitizer report fails the suite that made it.
 # Called by test.sh, whose sound server the music suites use; started here when run alone.
@@ -21,7 +22,11 @@ fi
 # Every report ends the program with a failure; leaks are looked for at every exit. Allocation
 # stacks are unwound in full: the fast unwinder stops at the first frame of a library built
 # without frame pointers (Qt), leaving too little for a suppression to name.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:print_summary=1:fast_unwind_on_malloc=0"
+# __tls_get_addr is not intercepted: GCC 12's runtime guesses where a dynamic TLS block starts
+# from its address, and a block that happens to lie 16 bytes past a page boundary is read as a
+# garbage range that crashes the leak checker's tracer at exit (one run in eight of the
+# launcher suite). The blocks are still scanned, as allocations made by the dynamic linker.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:print_summary=1:fast_unwind_on_malloc=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan_suppressions.txt:print_suppressions=0"
 
