@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's own message texts, as UTF-8 source text.
 #pragma once
 
@@ -9,6 +10,7 @@ inline constexpr std::string_view kCompiled =
     "Проект успешно скомпилирован! Ищите в папке \"compiled\"";
 inline constexpr std::string_view kCreditsDeveloper = "Разработчик: Зорвел.";
 inline constexpr std::string_view kCreditsMessenger = "ICQ:";
+inline constexpr std::string_view kKitName = "Tovrin Engine";
 inline constexpr std::string_view kCannotCreateDirectory = "Cannot create directory \"%s\". %s";
 inline constexpr std::string_view kInvalidProjectName = "Invalid project name \"%s\"";
 

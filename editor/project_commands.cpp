@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "project_commands.h"
 
 #include <string_view>
@@ -54,7 +55,7 @@ void ProjectCommands::N6Click() {
 }
 
 void ProjectCommands::N8Click() {
-    requests_.ShowMessageBox(creditsText());
+    requests_.ShowMessageBox(creditsText(builtInDeveloperDetails()));
 }
 
 void ProjectCommands::clearClick() {

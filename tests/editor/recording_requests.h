@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stand-in for the editor's window layer: answers the dialogs from a script and records every
 // request in order.
 #pragma once

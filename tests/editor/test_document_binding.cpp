@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's text view and its project document kept in step edit by edit: typing at the
 // ends and in the middle, pastes over several lines, deletions across lines, undo and redo,
 // characters without a Windows-1251 byte, and commands that replace the text between edits, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's real windows, offscreen: the editor window's controls, template and menu, typing
 // into the text view, the file dialogs, the splash and the end of the program.
 #include <QAction>
@@ -23,6 +24,7 @@
 
 #include "application.h"
 #include "cp1251.h"
+#include "credits.h"
 #include "editor_assets.h"
 #include "editor_template.h"
 #include "modal_box_answerer.h"
@@ -32,6 +34,8 @@
 #include "workspace.h"
 
 using tovrin::Application;
+using tovrin::editor::builtInDeveloperDetails;
+using tovrin::editor::creditsText;
 using tovrin::editor::TForm1;
 using tovrin::editor::TForm2;
 using tovrin::editor::test::Workspace;
@@ -309,8 +313,8 @@ private slots:
         QTest::newRow("compile") << "N9" << int(ModalBoxAnswerer::Kind::Message)
                                  << "Проект успешно скомпилирован! Ищите в папке \"compiled\"";
         QTest::newRow("author") << "N8" << int(ModalBoxAnswerer::Kind::Message)
-                                << "Разработчик: Зорвел. " TOVRIN_DEVELOPER_EMAIL
-                                   " ICQ:" TOVRIN_DEVELOPER_ICQ;
+                                << QString::fromStdString(tovrin::cp1251::toUtf8(
+                                       creditsText(builtInDeveloperDetails())));
         QTest::newRow("language reference, missing")
             << "N6" << int(ModalBoxAnswerer::Kind::Error)
             << "Cannot open file \"%1/projects/tutorial.nvk\". %2.";

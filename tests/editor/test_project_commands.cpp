@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's commands over real files in a scratch working directory, with the window layer
 // replaced by a recording stand-in.
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "cp1251.h"
+#include "credits.h"
 #include "editor_template.h"
 #include "failures.h"
 #include "file_fixture.h"
@@ -18,6 +20,8 @@
 #include "workspace.h"
 
 using tovrin::ProjectDocument;
+using tovrin::editor::builtInDeveloperDetails;
+using tovrin::editor::creditsText;
 using tovrin::editor::FileDialogSettings;
 using tovrin::editor::ProjectCommands;
 using tovrin::editor::test::RecordingRequests;
@@ -505,13 +509,39 @@ private slots:
         QCOMPARE(editor.text(), QByteArray(""));
     }
 
-    void authorShowsTheCredits() {
+    void authorShowsTheCreditsOfThisBuild() {
         Editor editor;
         editor.commands.N8Click();
         QCOMPARE(editor.requests.calls, std::vector<std::string>{"message"});
         QCOMPARE(bytes(editor.requests.messages.at(0)),
-                 bytes(cp1251("Разработчик: Зорвел. " TOVRIN_DEVELOPER_EMAIL
-                              " ICQ:" TOVRIN_DEVELOPER_ICQ)));
+                 bytes(creditsText(builtInDeveloperDetails())));
+    }
+
+    // A detail the build was not given is left out; with none, no contact is invented.
+    void creditsNameWhatTheBuildWasGiven_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("messenger");
+        QTest::addColumn<QString>("credits");
+        QTest::newRow("both") << "zorvel@mail.ru"
+                              << "123456789"
+                              << "Разработчик: Зорвел. zorvel@mail.ru ICQ:123456789";
+        QTest::newRow("e-mail only") << "zorvel@mail.ru"
+                                     << ""
+                                     << "Разработчик: Зорвел. zorvel@mail.ru";
+        QTest::newRow("messenger only") << ""
+                                        << "123456789"
+                                        << "Разработчик: Зорвел. ICQ:123456789";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "Разработчик: Зорвел. Tovrin Engine " TOVRIN_KIT_VERSION
+                                    " " TOVRIN_HOMEPAGE;
+    }
+    void creditsNameWhatTheBuildWasGiven() {
+        QFETCH(QString, email);
+        QFETCH(QString, messenger);
+        QFETCH(QString, credits);
+        const std::string text = creditsText({email.toStdString(), messenger.toStdString()});
+        QCOMPARE(bytes(text), bytes(cp1251(credits.toStdString())));
     }
 
     void exitHidesTheEditorThenClosesTheSplash() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A scratch working directory for a test, with helpers to lay out and read its files.
 #pragma once
 
