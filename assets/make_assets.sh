@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the kit's built-in pictures with ImageMagick (Debian package imagemagick). The made
 # files are committed; run this again only to change a picture: assets/make_assets.sh
 #

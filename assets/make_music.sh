@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the sample quiz's background music, assets/quiz/music.wav, with the small synthesiser in
 # assets/music (needs only g++). The made file is committed; run this again only to change the
 # tune: assets/make_music.sh

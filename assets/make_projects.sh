@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the kit's project files from their UTF-8 texts in assets/text: the sample quiz's seven
 # pages (assets/quiz/source.nvk ... source7.nvk) and the language reference
 # (assets/projects/tutorial.nvk), as Windows-1251 bytes with CR LF line breaks. The made files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor with a 50 MiB project: LoadFile into ScriptEditor until the text is painted, beside
 // QPlainTextEdit::setPlainText of the same text already decoded; one keystroke at the end and
 // in the middle of that text, beside one in the template and one at the end of a 256 KiB text of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading a 64 MiB project file with mixed line breaks, beside a plain read of the same file.
 #include <fcntl.h>
 #include <sys/stat.h>

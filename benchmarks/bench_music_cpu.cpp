@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CPU time of the reader's media player while music plays for 10 s, beside paplay playing the
 // same file for as long. Run through run_music_cpu.sh, which starts a sound server.
 #include <signal.h>

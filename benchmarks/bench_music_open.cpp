@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening ten minutes of music beside ten seconds of it, as the reader's start-up does: the time
 // from a fresh process to an open music device, and the resident memory then. Each round runs
 // both in new processes, one after the other; the ratios are of the medians. Run under a sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Showing a 6000 × 4000 JPEG in obl (the load and the first paint) beside a full libjpeg decode
 // of the same file.
 // libjpeg's header needs size_t and FILE declared first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader switching pages, with its start message answered at once, beside one LoadFile of
 // the same page file: the sample quiz's page, and a 50 MiB page.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up of nvreader and nveditor beside an empty Qt Widgets window (and a minimal box with text,
 // the floor for a first window that shows text): the time from fork until the program's first
 // window is mapped on a private X server, and its resident memory then.

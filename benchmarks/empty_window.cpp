@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The baseline of the start-up figures: a Qt Widgets program that shows one empty window.
 #include <QApplication>
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A console reporter that also prints, for named pairs of benchmarks, the ratio of their median
 // times: the figure that counts on a shared, noisy machine.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The whole reader's CPU time over 10 s of music, beside paplay's for the same file, under a
 # private X server and sound server. Medians of three rounds and their ratio.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A floor for the start-up figures: a Qt Widgets program whose first window is a box with one
 // line of text and an OK button, as the reader's first window is.
 #include <QApplication>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Parts of the programs loaded only when first needed: built into one folder of the build tree and
 # installed into the package's private folder in the library directory. The programs find them
 # through their run path, which names the one or the other.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # AddressSanitizer and UndefinedBehaviorSanitizer for every target, when TOVRIN_SANITIZE is on.
 # Any report ends the program with an error, so a finding fails the test that hit it.
 if(TOVRIN_SANITIZE)

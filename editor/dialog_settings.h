@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings of the editor's two file dialogs and the file name each one remembers.
 #pragma once
 

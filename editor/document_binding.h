@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeps a text view and a project document in step: the document is the view's text.
 #pragma once
 

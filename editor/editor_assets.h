@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pictures built into the editor: splash logo, background and icon.
 #pragma once
 

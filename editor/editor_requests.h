@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the project commands ask of the editor's window layer and the shell.
 #pragma once
 

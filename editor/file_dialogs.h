@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's open and save dialogs, carried out with Qt's own file dialog.
 #pragma once
 

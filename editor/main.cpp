@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // nveditor: the splash window, then the editor window, until Exit or the editor window closes.
 #include "application.h"
 #include "editor_assets.h"

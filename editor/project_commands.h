@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's seven commands over its project document: open, save, compile, exit, language
 // reference, author, clear.
 #pragma once

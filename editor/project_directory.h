@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Compile project's directory: one directory named by the project name, in the working directory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's text view: Qt's plain text view, taking in only what the project's Windows-1251
 // bytes can hold, and safe to paste into from an empty clipboard.
 #pragma once

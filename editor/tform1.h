@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Unit Launcher: the borderless splash window that shows the logo, then gives way to the editor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Unit Game: the editor window, in which the author writes a project.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The check a fuzz target makes of what it learnt: a broken rule stops the run as a crash.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # With TOVRIN_FUZZ on, every target is built for libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the fuzz targets themselves link libFuzzer's main (fuzz/).
 if(TOVRIN_FUZZ)

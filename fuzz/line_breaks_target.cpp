@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds bytes to the line-break normaliser in pieces of fuzzer-chosen sizes and holds the joined
 // output to the plain rules: a break split between two pieces is still one break.
 #include <algorithm>

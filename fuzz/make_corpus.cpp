@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the fuzz targets' seed corpora: small files from the test fixtures, a few variants the
 // fixtures do not make, and the kit's own project files and picture.
 // Usage: fuzz_make_corpus <repository root> <corpus folder>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Remakes fuzz/corpus from the test fixtures and the kit's content, through fuzz_make_corpus
 # built in the given build folder (default: build).
 set -euo pipefail

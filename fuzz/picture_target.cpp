@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads arbitrary bytes as a picture file of one type, exactly as the picture control does, then
 // draws it, so that a JPEG's pixels are decoded too.
 #include <cstddef>

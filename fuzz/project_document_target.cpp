@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads arbitrary bytes as a project file and holds every line operation to the plain rules.
 #include <cstddef>
 #include <cstdint>

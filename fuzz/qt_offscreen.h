@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Qt application the picture readers need (image plugins, fonts), on the offscreen platform.
 #pragma once
 

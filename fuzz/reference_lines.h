@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The document's line rules written the plain way, byte by byte, to hold the fast code against.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a fuzz target over the saved inputs without libFuzzer: every file in the folders named on
 // the command line, in name order. A broken rule or a sanitizer report ends it as a failure.
 #include <algorithm>

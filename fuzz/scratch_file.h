@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file of this process that holds the current input, for the parsers that start from a name.
 #pragma once
 

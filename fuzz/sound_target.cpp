@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opens arbitrary bytes as the reader's music file, as the media player's Open does, and plays
 // it through: decoded to its end, then again from the start after a seek.
 #include <cstddef>

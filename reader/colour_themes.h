@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window backgrounds of the five colour themes of the menu "Оформление".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The info text's font: "Arial Black", bold, 15 pixels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The info text: one line that sizes itself to its text and never wraps, its top-left corner
 // fixed, on the window's background.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // nvreader: plays a quiz project as up to seven pages in one window.
 #include <QIcon>
 #include <QPixmap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader's page files: one fixed name, relative to the working directory, per page.
 #pragma once
 

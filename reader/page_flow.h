@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader's page flow: the start-up load, page switches, answers and the menu commands,
 // over the reader's project document and the requests to its window layer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The requests that the reader's page flow makes of its window layer and the shell.
 #pragma once
 

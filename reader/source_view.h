@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The source view ReaderScript: the owner of the reader's project document, which it shows as
 // plain text, disabled, read-only, word-wrapped and without scroll bars.
 #pragma once

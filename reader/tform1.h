@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader window Form1: its controls, menu and colour themes, the page flow's requests, and
 // the binding of its events to the page flow's handlers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the reader window tells an X11 window manager beyond what Qt writes for it.
 #pragma once
 

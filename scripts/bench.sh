@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds in Release (build-release) and prints one table of ratios, each the ratio of medians
 # against a baseline measured in the same run, beside its target. Not run by CI.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a command (by default the test command, scripts/test.sh) on a clean Debian 12: a fresh copy
 # of a minimal root made by debootstrap, holding a clean clone of this checkout's HEAD at
 # /ci/main and, when there is one, a read-only copy of ../shared at /ci/shared. Nothing installed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up and builds the kit, then starts the reader on the sample quiz, in a copy of it under
 # build/demo (the reader plays the fixed names of its working directory).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in build-fuzz, and gives each a
 # bounded run from its seed corpus and regression inputs. Fails on any crash, leak, timeout or
 # out-of-memory; the input behind it is kept in build-fuzz/fuzz-artifacts/<target>/.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian packages the kit needs to build, run, test and benchmark; sourced by the scripts.
 TOVRIN_PACKAGES=(
     # build

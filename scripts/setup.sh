@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs every Debian package the kit needs (quietly, only what is missing), then configures
 # and builds it in build/.
 set -euo pipefail

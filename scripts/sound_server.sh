@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Starts a private PulseAudio whose only sink writes to a pipe, for tests that play sound on a
 # machine with no sound card; sourced by test.sh. Sets XDG_RUNTIME_DIR so that clients find it.
 start_sound_server() {

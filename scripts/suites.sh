@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the CTest suites of the build folder it is started in, with the given CTest arguments. On
 # CI (CI set), where the project's scripts install everything and the clean root allows user
 # namespaces, a test that skips (a QtTest QSKIP, or a suite's skip code) fails the run: a skip

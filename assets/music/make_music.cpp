@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Synthesises the sample quiz's background tune and writes it as a 16-bit PCM WAV file: a short
 // melody in A minor over a plucked bass and a soft pad. Built and run by assets/make_music.sh.
 #include <algorithm>

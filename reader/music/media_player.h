@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The media player MediaPlayer1: the strip of nine player buttons over the music device.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player strip as a screen reader meets it: a tool bar of nine push buttons, each named,
 // enabled or not, and focused when the strip's focus mark stands on it.
 #pragma once

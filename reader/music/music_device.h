@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music device: a sound file played through the audio output, with the commands of the
 // player strip. Playback runs in the sound server; its end comes back as a signal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader's side of the music output module: loaded at the first music opened.
 #pragma once
 

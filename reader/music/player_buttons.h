@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The nine buttons of the player strip and which of them are usable after each command.
 #pragma once
 

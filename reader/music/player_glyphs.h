@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyphs of the player strip, drawn by the program in a colour and a grey form.
 #pragma once
 

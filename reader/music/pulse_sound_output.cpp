@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music output module: a sound stream played through the desktop's sound server, with
 // libpulse's own threaded main loop. (Qt 6.4's audio sink keeps the server's lock after a write
 // that fails as the server goes away, and its engine then waits for ever on its own thread.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A sound on the audio output, decoded as it plays. The music output module makes it, loaded
 // when the music is first opened, so that the sound server's client and the decoders cost the
 // reader nothing before then.

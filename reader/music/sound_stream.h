@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A sound file decoded as it is played, into 16-bit samples: opening costs the same for any
 // length of music, and memory does not grow with it.
 #pragma once

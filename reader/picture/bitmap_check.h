@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Our own checks of Windows bitmap and icon headers, made before Qt's readers see the pixels.
 #pragma once
 

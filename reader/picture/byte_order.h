@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads the fixed-width fields of picture headers from raw bytes, whatever the host's byte order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Enhanced metafiles through libemf2svg, after a walk over the records that keeps the library
 // inside the file.
 #include <emf2svg.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "jpeg_decoder.h"
 
 // libjpeg's header needs size_t and FILE declared first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // JPEG pictures through libjpeg-turbo: the header when a picture is loaded, the pixels when it is
 // first drawn, at a reduced DCT scale.
 #pragma once

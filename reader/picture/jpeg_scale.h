@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DCT scale at which a JPEG is decoded for drawing: the smallest that still covers the drawn
 // size, so that a large photo costs a fraction of a full decode.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Metafiles turned into SVG for drawing: EMF through libemf2svg, WMF through libwmf's SVG device.
 #pragma once
 

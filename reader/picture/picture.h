@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A picture of obl as it is drawn: fitted into the control, its pixels made once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader's picture control obl: one picture fitted into 297 × 329 pixels, drawn at the
 // top-left over the window's own background, which shows around it and follows the themes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader's side of the picture decoders module: loaded at the first picture.
 #pragma once
 

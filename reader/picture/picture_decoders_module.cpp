@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture decoders module: the picture types over libjpeg-turbo, libwmf, libemf2svg, Qt's
 // image readers and Qt Svg.
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads a picture file whole into memory, so that the file is not kept open.
 #pragma once
 

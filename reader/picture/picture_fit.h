@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a picture sits in obl: at its natural size when it fits, else scaled down in proportion.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture load of obl: the type by the name's extension, the whole file, the type's reader.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which picture type a file name asks for: its extension and the table of known types.
 #pragma once
 

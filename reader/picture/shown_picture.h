@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A picture as obl shows it. The picture decoders module makes it, loaded with the first picture
 // drawn or loaded, so that libjpeg, libwmf, libemf2svg and Qt Svg cost the reader nothing before
 // its window shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fonts libwmf measures a metafile's text with, found through the system's font
 // configuration, so that a metafile draws wherever any font is installed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows metafiles through libwmf's SVG device, after a walk over the records that keeps the
 // library inside the file.
 #include <libwmf/api.h>

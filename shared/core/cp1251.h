@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Windows-1251 code page: the programs' text bytes to Unicode and back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's initial project text: one template text per slot.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text the error box shows for a failure message.
 #pragma once
 

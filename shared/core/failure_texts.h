@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exact texts of every failure message, and the one way their placeholders are filled.
 #pragma once
 

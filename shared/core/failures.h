@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The failure kinds that reach the user, each carrying the message text the error box shows.
 #pragma once
 

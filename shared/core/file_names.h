@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the programs' file names map onto the host's file system and into messages.
 #pragma once
 

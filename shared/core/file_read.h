@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening a program file for reading, with the failure every reader of files reports.
 #pragma once
 

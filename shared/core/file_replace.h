@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing a whole file so that a failed write never leaves it half old, half new.
 #pragma once
 

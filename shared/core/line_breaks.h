@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Line-break normalisation of loaded text: CR LF, a lone CR and a lone LF each become CR LF, and
 // the text ends before its first NUL.
 #pragma once

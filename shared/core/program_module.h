@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads a part of the program that is kept out of start-up: a module of our own, found where the
 // dynamic loader looks for the program's libraries (its run path names the build tree's module
 // folder, or the one beside the installed program).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project document: the text of one project, whose CR LF lines are the slots.
 #pragma once
 

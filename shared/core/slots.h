@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The slot numbers: line k of a project file has the fixed meaning of slot k.
 #pragma once
 

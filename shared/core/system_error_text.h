@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The operating system's description of an error number, as it appears inside file failures.
 #pragma once
 

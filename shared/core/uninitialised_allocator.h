@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An allocator whose resize leaves new chars unset, so a large buffer costs only what is written.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What assistive technology reads a widget that paints its own content as.
 #pragma once
 

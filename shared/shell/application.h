@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application shell: title, windows in creation order, event loop, close sequence, end of
 // the program, and the two boxes through which the programs speak to the user.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads a picture built into the program in the format it is known to have.
 #pragma once
 

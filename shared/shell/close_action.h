@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What closing a window does once its OnClose handler has run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The error box: the stop icon, the failure's text as it is, and one OK button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wraps an event handler so that a failure escaping it is reported and goes no further.
 #pragma once
 

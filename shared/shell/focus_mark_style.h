@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The programs' style: the desktop's, with a focus mark that can be seen.
 #pragma once
 

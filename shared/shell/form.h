@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The base of every program window: its create and close handlers, and closing by the user.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message box: a text and one OK button, sized to its text, centred on the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text area of the message box: word-wrapped within a width, with mnemonic ampersands.
 #pragma once
 

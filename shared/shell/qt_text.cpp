@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "qt_text.h"
 
 #include "cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window layer's bridge between the programs' Windows-1251 bytes and Qt strings.
 #pragma once
 

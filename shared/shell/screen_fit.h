@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeping a window wholly on a screen too small for its designed place.
 #pragma once
 

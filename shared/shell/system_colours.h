@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop system colours the windows are drawn in: the classic Windows 7 defaults.
 #pragma once
 

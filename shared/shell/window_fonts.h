@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The windows' fonts, with stand-ins for the Windows families that a Linux desktop lacks.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Run by CI on a fresh minimal Debian 12 root: installs the .deb without recommended packages and
 # plays the installed kit with test_launchers (the sample quiz with its music, a metafile with
 # text). The test's own tools are installed first and checked to bring none of what the kit

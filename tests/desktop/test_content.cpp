@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's committed content: the project files are their UTF-8 texts in Windows-1251 with
 // CR LF, the sample quiz and the language reference play through the reader's page flow, the
 // music decodes, and the pictures and icons have the sizes the windows and the desktop expect.

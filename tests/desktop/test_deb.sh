@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the .deb with CPack, installs it on this machine with dpkg, starts the installed
 # launchers under Xvfb (test_launchers with TOVRIN_PREFIX=/usr), and removes the package again.
 # Needs root; exits 77 (skipped) otherwise, or when the package is installed already, so that a

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the kit into a staging prefix and checks what a desktop finds there: the programs, the
 # launchers and the reader's modules, the data the launchers seed the workspace with, desktop
 # entries that desktop-file-validate accepts, AppStream metadata that appstreamcli accepts together

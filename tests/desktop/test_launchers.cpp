@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed launchers on a private X server, each run with a home folder of its own: the
 // first start makes the workspace and the reader plays the sample quiz in compiled/; a workspace
 // that exists is the author's, never added to or replaced; a project file given to the reader

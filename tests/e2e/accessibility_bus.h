@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A private session bus with the desktop's accessibility bus on it, and the programs on a display
 // read through it as a screen reader reads them (AT-SPI, through tests/e2e/atspi_tree.py).
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Prints a running program's accessible tree as JSON, as a screen reader reads it through
 AT-SPI: every object's role, name, description, states and children. With --action PATH NAME it
 first carries out the named action ("Press" …) of the object at PATH, child indices from the

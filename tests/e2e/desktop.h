@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A private X display and what a user does on it: the windows shown, keys, clicks and typing
 // through xdotool, pictures of windows through ImageMagick's import.
 #pragma once

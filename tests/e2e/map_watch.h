@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The order in which top-level windows are mapped on a display, read from the X server's own
 // notices, with each window's place and types noted the moment it is mapped: a window shown
 // only for an instant, and gone by the time the test looks, is seen all the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting a built program as a user would: in a folder of its own, on a real X display.
 #pragma once
 

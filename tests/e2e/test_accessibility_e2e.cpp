@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Both built programs read as a screen reader reads them: through the accessibility bus (AT-SPI)
 // of a private session on a private X display. The sample quiz is played through the bus alone,
 // pressing what a screen-reader user presses, and every box, label, picture and player button is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built nveditor on its own X display, driven as a user drives it: the splash gives way to
 // the editor window, Save project through the menu and the save dialog, Compile project, a
 // paste with nothing copied, and closing the editor window.

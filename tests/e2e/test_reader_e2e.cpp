@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built nvreader on its own X display, driven as a user drives it: the sample quiz from its
 // start message through an answer and a page button to Exit, and a folder with no first page.
 #include <QDir>

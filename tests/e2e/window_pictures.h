@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a picture of a window tells: the error icon of an error box; keeping pictures for a person.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "private_mounts.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A user and mount namespace of the test process's own, where it may mount small file systems.
 #pragma once
 

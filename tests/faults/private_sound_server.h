@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A PulseAudio server of the test's own, whose only sink writes to a pipe; it can be killed and
 // started again on the same socket.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows metafiles on a machine without the URW fonts that libwmf looks for in its own font
 // folder: that folder is hidden behind an empty file system of the test's own, and metafiles,
 // with text and without, still draw with the fonts the system's configuration offers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader when the world changes under it: a page file deleted or replaced between two
 // clicks, and the sound server going away while the music plays. The real window, offscreen.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Save project when the disk fills, a directory stands where a file should be, or the folder is
 // read-only: through the editor window, with the exact box the user reads and every file on disk
 // checked afterwards. The disks are small tmpfs mounts in the suite's own namespace.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music device and the player strip against the real sound server.
 #include <sndfile.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player strip's usable buttons as one line of names, for comparing in tests.
 #pragma once
 

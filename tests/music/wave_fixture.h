@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes 16-bit PCM WAV files for the music tests: a tone of a given length, or long silence.
 #pragma once
 

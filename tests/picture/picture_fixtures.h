@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture files the picture suites write themselves: each type made whole, and the byte edits
 // that break them.
 #pragma once

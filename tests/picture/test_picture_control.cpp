@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture control obl over real files: every picture type loaded and fitted, every failure
 // with its message and the previous picture kept, the JPEG decoded at the first paint at a
 // reduced scale, and a decoding failure reported once.

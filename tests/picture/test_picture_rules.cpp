@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture control's plain rules: the extension and type table, the fitting into obl, the DCT
 // scale a JPEG is decoded at, and the colours of CMYK JPEGs.
 // libjpeg's header needs size_t and FILE declared first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "recording_requests.h"
 
 namespace tovrin::test {

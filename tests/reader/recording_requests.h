@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fake window layer for the page flow: records every request and fails those it is told to.
 #pragma once
 

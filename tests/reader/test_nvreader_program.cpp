@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built nvreader on a private X server: the start message comes before the window, the
 // window opens at its place, and closing it by its frame ends the program.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader's page flow against a recording fake of its window layer, over real page files.
 #include <QDir>
 #include <QFile>

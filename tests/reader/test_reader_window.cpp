@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real reader window, offscreen: its controls, menu and themes, and the page flow reaching
 // the boxes through real clicks, over real page files.
 #include <QAction>

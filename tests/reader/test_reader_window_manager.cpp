@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reader window under a real window manager (Openbox) on a private X server, as a desktop
 // shows it: the name its caption gives it, the maximize box, and its place on a small screen,
 // there also with no window manager at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small helpers for tests over real files: write and read bytes, run a step in a child process.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures built into the programs, read in their known format: the picture itself, no guessing
 // from the content, and no image plugin loaded but the one of that format.
 #include <QFile>

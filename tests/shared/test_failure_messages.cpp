@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How failure messages are put together: placeholders, full paths, the system's error text.
 #include <QDir>
 #include <QTemporaryDir>

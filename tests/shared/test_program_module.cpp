@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Modules are found through the program's run path, as the dynamic loader would find them, also
 // when a sanitizer wraps dlopen; what cannot be loaded is said in the loader's words.
 #include <QTest>

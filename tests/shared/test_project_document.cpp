@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project document over real files: bytes in and out, slots, counts, failures and their
 // messages, and what survives a failure.
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A window's place on a screen too small for its designed place.
 #include <QTest>
 

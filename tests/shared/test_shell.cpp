@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application shell: failure boundaries, window creation and closing, the end of the
 // program, and the two boxes.
 #include <QAccessible>

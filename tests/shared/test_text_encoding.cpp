@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Windows-1251 codec, checked byte for byte against the system's iconv tables.
 #include <iconv.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A long run of the real editor window: Open project and Save project through the menu, the
 // file dialogs answered, each cycle opening a project and saving it to a new name; the bytes
 // written must be the project's, and memory must stay flat.

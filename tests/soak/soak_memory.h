@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Memory figures for the soak runs: resident size and the allocator's live bytes.
 #pragma once
 

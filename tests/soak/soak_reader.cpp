@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A long run of the real reader window: page switches through the page buttons and answers
 // through the answer buttons, with the menu's author text and the source view between them (and
 // the colour themes in the warm-up), every box answered; memory must stay flat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which shared objects this test process has loaded so far.
 #pragma once
 

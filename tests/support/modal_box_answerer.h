@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Answers the modal boxes that a test sets off: records each box and closes it with a key.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A private X server (Xvfb) for tests that start the built programs as a user would.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "x_display.h"
 
 #include <xcb/xcb.h>

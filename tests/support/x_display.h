@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A test's own connection to an X display: finding top-level windows by name and closing them
 // as a window manager's close button does.
 #pragma once
