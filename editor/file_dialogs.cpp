@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "backslash_paths.h"
 #include "file_names.h"
 #include "qt_text.h"
 #include "screen_centre.h"
@@ -27,19 +28,6 @@ QString suffixOf(const std::string& defaultExt) {
 
 bool isPattern(const QString& fileName) {
     return fileName.contains(u'*');
-}
-
-// In the program's file names "\" separates directories, so a chosen path holding one would
-// lead to another file.
-bool holdsBackslash(const QString& path) {
-    return path.contains(u'\\');
-}
-
-QString backslashWarning(const QString& path) {
-    return QStringLiteral(
-               "Путь «%1» нельзя использовать: знак «\\» в нём читается как "
-               "разделитель папок.")
-        .arg(QDir::toNativeSeparators(path));
 }
 
 }  // namespace
@@ -80,10 +68,10 @@ void ProjectFileDialog::accept() {
             return;
         }
         // The dialog stays open for another name, as it does for a name the system refuses.
-        if (holdsBackslash(chosen.first())) {
-            auto* warning =
-                new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                backslashWarning(chosen.first()), QMessageBox::Ok, this);
+        if (const std::string path = chosen.first().toStdString(); holdsBackslash(path)) {
+            auto* warning = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                            QString::fromStdString(backslashWarning(path)),
+                                            QMessageBox::Ok, this);
             warning->setAttribute(Qt::WA_DeleteOnClose);
             warning->open();
             return;

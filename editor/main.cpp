@@ -1,11 +1,31 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // nveditor: the splash window, then the editor window, until Exit or the editor window closes.
+// A project file named on the command line opens in the editor window once it shows.
+#include <cstdio>
+#include <span>
+
 #include "application.h"
+#include "command_line.h"
 #include "editor_assets.h"
 #include "tform1.h"
 #include "tform2.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+    using tovrin::editor::CommandLine;
+    const CommandLine commandLine =
+        tovrin::editor::readCommandLine(std::span<const char* const>(argv + 1, argc - 1));
+    switch (commandLine.action) {
+        case CommandLine::Action::PrintHelp:
+        case CommandLine::Action::PrintVersion:
+            std::fputs(commandLine.output.c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Refuse:
+            std::fputs(commandLine.output.c_str(), stderr);
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+
     tovrin::Application app("nveditor");
     app.setTitle("Tovrin Engine");
     app.setWindowIcon(tovrin::editor::assets::windowIcon());
@@ -13,6 +33,9 @@ int main() {
     app.setDesktopFileName(QStringLiteral("org.tovrin.Engine"));
     app.AddWindow(Form1);
     app.AddWindow(Form2);
+    if (commandLine.projectFile) {
+        Form2->openWhenShown(*commandLine.projectFile);
+    }
     app.RunEventLoop();
     return 0;
 }

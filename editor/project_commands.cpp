@@ -2,6 +2,7 @@
 #include "project_commands.h"
 
 #include <string_view>
+#include <utility>
 
 #include "cp1251.h"
 #include "credits.h"
@@ -24,10 +25,13 @@ ProjectCommands::ProjectCommands(ProjectDocument& document, EditorRequests& requ
 
 void ProjectCommands::N4Click() {
     const auto chosen = requests_.RunOpenDialog(openDialog_);
-    if (!chosen) {
-        return;
+    if (chosen) {
+        OpenFile(*chosen);
     }
-    openDialog_.fileName = *chosen;
+}
+
+void ProjectCommands::OpenFile(std::string fileName) {
+    openDialog_.fileName = std::move(fileName);
     document_.LoadFile(openDialog_.fileName);
 }
 

@@ -3,6 +3,8 @@
 // reference, author, clear.
 #pragma once
 
+#include <string>
+
 #include "dialog_settings.h"
 #include "editor_requests.h"
 #include "project_document.h"
@@ -15,6 +17,9 @@ public:
 
     // Open project: the chosen file replaces the text.
     void N4Click();
+    // Open project without the dialog, for a file given on the command line: the file replaces
+    // the text and becomes the open dialog's file name.
+    void OpenFile(std::string fileName);
     // Save project: the chosen file (if any), then always "source" and "compiled\source.nvk".
     void N3Click();
     // Compile project: a directory named by slot 1, then the success message.

@@ -9,14 +9,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 #include "application.h"
+#include "backslash_paths.h"
 #include "document_binding.h"
 #include "editor_assets.h"
 #include "editor_template.h"
 #include "failure_boundary.h"
+#include "failures.h"
 #include "file_dialogs.h"
 #include "project_text_view.h"
 #include "system_colours.h"
@@ -179,12 +183,26 @@ void TForm2::FormClose(TCloseAction& /*action*/) {
     commands_.N2Click();
 }
 
+void TForm2::openWhenShown(std::string fileName) {
+    fileToOpen_ = std::move(fileName);
+}
+
 void TForm2::showEvent(QShowEvent* event) {
     if (Image1->pixmap().isNull()) {
         Image1->setPixmap(assets::editorBackground());
     }
     Form::showEvent(event);
     fitFrame();
+    if (fileToOpen_) {
+        // Queued, so that the window is on the screen before an error box can cover it.
+        QTimer::singleShot(0, this, failureBoundary([this, fileName = std::move(*fileToOpen_)] {
+                               if (holdsBackslash(fileName)) {
+                                   throw Exception(backslashWarning(fileName));
+                               }
+                               commands_.OpenFile(fileName);
+                           }));
+        fileToOpen_.reset();
+    }
 }
 
 void TForm2::moveEvent(QMoveEvent* event) {

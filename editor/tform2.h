@@ -39,6 +39,10 @@ public:
     explicit TForm2(std::size_t capacity = ProjectDocument::kDefaultCapacity);
     ~TForm2() override;
 
+    // Opens the file as Open project would, once the window first shows, so that a failure is
+    // reported over it. For a file given on the command line.
+    void openWhenShown(std::string fileName);
+
     // Exit's steps: the editor window is hidden and the splash window closed.
     void FormClose(TCloseAction& action) override;
 
@@ -83,6 +87,7 @@ private:
     ProjectCommands commands_;
     std::unique_ptr<DocumentBinding> binding_;
     bool frameFitted_ = false;
+    std::optional<std::string> fileToOpen_;
 };
 
 }  // namespace tovrin::editor

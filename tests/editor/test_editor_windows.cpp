@@ -340,6 +340,63 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
+    // A file named on the command line opens once the editor window shows, as Open project
+    // would; a failure is reported over the shown window and the template stays.
+    void fileFromTheCommandLineOpensOnceShown_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("errnum");
+        QTest::newRow("full path") << "%1/quizzes/quiz.nvk"
+                                   << "" << 0;
+        QTest::newRow("relative name") << "quizzes/quiz.nvk"
+                                       << "" << 0;
+        QTest::newRow("missing") << "%1/gone.nvk"
+                                 << "Cannot open file \"%1/gone.nvk\". %2." << ENOENT;
+        QTest::newRow("folder") << "%1/quizzes"
+                                << "Cannot open file \"%1/quizzes\". %2." << EISDIR;
+        QTest::newRow("backslash")
+            << "%1/a\\quiz.nvk"
+            << "Путь «%1/a\\quiz.nvk» нельзя использовать: знак «\\» в нём читается как "
+               "разделитель папок."
+            << 0;
+    }
+    void fileFromTheCommandLineOpensOnceShown() {
+        QFETCH(QString, given);
+        QFETCH(QString, failure);
+        QFETCH(int, errnum);
+        workspace_->makeDir("quizzes");
+        workspace_->write("quizzes/quiz.nvk", "Quiz\r\nFirst\r\n");
+        const QString fileName = given.contains("%1") ? given.arg(workspace_->path()) : given;
+        Form2->openWhenShown(fileName.toStdString());
+        QCoreApplication::processEvents();
+        QCOMPARE(bytes(Form2->document().Text()), templateBytes());
+
+        ModalBoxAnswerer answerer;
+        bool shownUnderTheBox = false;
+        answerer.setInspector([&](QWidget*) { shownUnderTheBox = Form2->isVisible(); });
+        Form2->show();
+        if (failure.isEmpty()) {
+            QTRY_COMPARE(bytes(Form2->document().Text()), QByteArray("Quiz\r\nFirst\r\n"));
+            QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Quiz\nFirst\n"));
+            QCOMPARE(Form2->commands().OpenDialog1().fileName, fileName.toStdString());
+            QVERIFY(answerer.boxes().isEmpty());
+        } else {
+            QTRY_COMPARE(answerer.boxes().size(), 1);
+            QCOMPARE(int(answerer.boxes()[0].kind), int(ModalBoxAnswerer::Kind::Error));
+            QCOMPARE(answerer.boxes()[0].text,
+                     failure.arg(workspace_->path(),
+                                 QString::fromStdString(tovrin::systemErrorText(errnum))));
+            QVERIFY(shownUnderTheBox);
+            QCOMPARE(bytes(Form2->document().Text()), templateBytes());
+        }
+        // Only the first show opens it.
+        Form2->hide();
+        Form2->document().ClearText();
+        Form2->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(Form2->document().LineCount(), std::size_t{0});
+    }
+
     void openDialog() {
         workspace_->makeDir("quizzes");
         workspace_->write("quizzes/quiz.nvk", "Quiz\r\nFirst\r\n");

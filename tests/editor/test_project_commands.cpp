@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "build_settings.h"
 #include "cp1251.h"
 #include "credits.h"
 #include "editor_template.h"
@@ -21,6 +22,7 @@
 
 using tovrin::ProjectDocument;
 using tovrin::editor::builtInDeveloperDetails;
+namespace build = tovrin::editor::build;
 using tovrin::editor::creditsText;
 using tovrin::editor::FileDialogSettings;
 using tovrin::editor::ProjectCommands;
@@ -533,8 +535,10 @@ private slots:
                                         << "Разработчик: Зорвел. ICQ:123456789";
         QTest::newRow("neither") << ""
                                  << ""
-                                 << "Разработчик: Зорвел. Tovrin Engine " TOVRIN_KIT_VERSION
-                                    " " TOVRIN_HOMEPAGE;
+                                 << QString("Разработчик: Зорвел. Tovrin Engine %1 %2")
+                                        .arg(
+                                            QString::fromStdString(std::string(build::kKitVersion)),
+                                            QString::fromStdString(std::string(build::kHomePage)));
     }
     void creditsNameWhatTheBuildWasGiven() {
         QFETCH(QString, email);
