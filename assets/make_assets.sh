@@ -172,6 +172,40 @@ make_app_icons() {
     done
 }
 
+# The icon of a project file (.nvk): a sheet of text with a folded corner and the emblem, named
+# after the project MIME type; scalable, and drawn from that at each bitmap size.
+project_icon=application-x-tovrin-engine-project
+write_project_svg() {
+    mkdir -p "$icons/scalable/mimetypes"
+    cat >"$icons/scalable/mimetypes/$project_icon.svg" <<SVG
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <path d="M52 20 H164 L212 68 V236 H52 Z" fill="#000000" opacity="0.25"
+        transform="translate(4 6)"/>
+  <path d="M52 20 H164 L212 68 V236 H52 Z" fill="$ivory" stroke="$teal_deep" stroke-width="6"
+        stroke-linejoin="round"/>
+  <path d="M164 20 V68 H212 Z" fill="$amber_light" stroke="$teal_deep" stroke-width="6"
+        stroke-linejoin="round"/>
+  <rect x="74" y="44" width="72" height="72" rx="15" fill="$amber" stroke="$amber_dark"
+        stroke-width="3"/>
+  <rect x="87" y="56" width="46" height="15" rx="2" fill="$teal_deep"/>
+  <rect x="102" y="56" width="16" height="47" rx="2" fill="$teal_deep"/>
+  <rect x="74" y="140" width="116" height="12" rx="6" fill="$teal_light"/>
+  <rect x="74" y="168" width="116" height="12" rx="6" fill="$teal_light"/>
+  <rect x="74" y="196" width="78" height="12" rx="6" fill="$teal_light"/>
+</svg>
+SVG
+}
+
+make_project_icons() {
+    local size
+    for size in 16 22 24 32 48 64 128 256; do
+        mkdir -p "$icons/${size}x${size}/mimetypes"
+        rsvg-convert -w "$size" -h "$size" "$icons/scalable/mimetypes/$project_icon.svg" |
+            convert - -strip -define png:exclude-chunks=date,time \
+                "PNG32:$icons/${size}x${size}/mimetypes/$project_icon.png"
+    done
+}
+
 # The reader's picture until a page names one, 350 x 400.
 make_reader_default() {
     local work
@@ -223,6 +257,8 @@ make_editor_background
 make_icon
 write_app_svg
 make_app_icons
+write_project_svg
+make_project_icons
 make_reader_default
 mkdir -p quiz
 make_quiz_picture

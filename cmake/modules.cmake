@@ -2,8 +2,15 @@
 # Parts of the programs loaded only when first needed: built into one folder of the build tree and
 # installed into the package's private folder in the library directory. The programs find them
 # through their run path, which names the one or the other.
+# On a multiarch system that folder is in the architecture's library directory whatever the
+# prefix, as a distribution's build puts it, so a package made from any build holds it there
+# (and its maintainer scripts need no ldconfig call for it).
 set(TOVRIN_MODULE_BUILD_DIR ${CMAKE_BINARY_DIR}/modules)
-set(TOVRIN_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/tovrin-engine)
+set(TOVRIN_MODULE_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT TOVRIN_MODULE_LIBDIR MATCHES "/${CMAKE_LIBRARY_ARCHITECTURE}$")
+    string(APPEND TOVRIN_MODULE_LIBDIR /${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+set(TOVRIN_MODULE_INSTALL_DIR ${TOVRIN_MODULE_LIBDIR}/tovrin-engine)
 set(CMAKE_BUILD_RPATH ${TOVRIN_MODULE_BUILD_DIR})
 file(RELATIVE_PATH module_dir_from_bin
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TOVRIN_MODULE_INSTALL_DIR})

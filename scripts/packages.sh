@@ -26,8 +26,9 @@ TOVRIN_PACKAGES=(
     # remaking the built-in pictures and the desktop icons (assets/make_assets.sh), and the
     # end-to-end tests' screenshots
     imagemagick librsvg2-bin
-    # checking the installed desktop entries, metainfo and MIME type, and making the .deb
-    desktop-file-utils appstream shared-mime-info dpkg-dev file
+    # checking the installed desktop entries, metainfo, MIME type and manual pages, opening a
+    # project file as a file manager does, and making and checking the .deb
+    desktop-file-utils appstream shared-mime-info man-db libglib2.0-bin dpkg-dev file lintian
     # a real sound server for the music tests
     pulseaudio pulseaudio-utils
     # the bounded fuzzing runs (scripts/fuzz.sh): clang and libFuzzer's runtime

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Builds the .deb with CPack, installs it on this machine with dpkg, starts the installed
+# Builds the .deb with CPack, checks it with lintian, installs it on this machine with dpkg, starts the installed
 # launchers under Xvfb (test_launchers with TOVRIN_PREFIX=/usr), and removes the package again.
 # Needs root; exits 77 (skipped) otherwise, or when the package is installed already, so that a
 # user's own installation is never touched.
@@ -30,6 +30,9 @@ trap finish EXIT
 
 "$(dirname "$0")/make_deb.sh" "$build" "$work"
 deb=$(ls "$work"/tovrin-engine_*.deb)
+# A distribution takes a package lintian has nothing against: no error and no warning.
+lintian --fail-on error,warning "$deb" ||
+    { echo "FAIL: lintian reports errors or warnings on the package" >&2; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
     { echo "FAIL: dpkg-shlibdeps did not fill in the dependencies" >&2; exit 1; }
 installed=yes

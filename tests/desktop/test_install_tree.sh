@@ -3,7 +3,8 @@
 # Installs the kit into a staging prefix and checks what a desktop finds there: the programs, the
 # launchers and the reader's modules, the data the launchers seed the workspace with, desktop
 # entries that desktop-file-validate accepts, AppStream metadata that appstreamcli accepts together
-# with the entries and icons, and a MIME type that gives *.nvk files to the reader.
+# with the entries and icons, a MIME type with an icon that gives *.nvk files to the editor, the
+# licence and changelog, and manual pages that render.
 # Usage: test_install_tree.sh BUILD_DIR
 set -eu
 build=$1
@@ -40,16 +41,42 @@ for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
         fail "no $size icon"
 done
 [ -f "$stage/share/icons/hicolor/scalable/apps/org.tovrin.Engine.svg" ] || fail "no scalable icon"
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 scalable; do
+    [ -n "$(find "$stage/share/icons/hicolor/$size/mimetypes" \
+        -name 'application-x-tovrin-engine-project.*')" ] || fail "no $size project file icon"
+done
+
+# The licence, the changelog, and manual pages in English and Russian that man renders without
+# a warning.
+grep -q '^License: GPL-2.0-or-later$' "$stage/share/doc/tovrin-engine/copyright" ||
+    fail "no copyright file naming the licence"
+zcat "$stage/share/doc/tovrin-engine/changelog.gz" | head -n1 | grep -q '^tovrin-engine (' ||
+    fail "no changelog"
+grep -q '<project_license>GPL-2.0-or-later</project_license>' \
+    "$stage/share/metainfo/org.tovrin.Engine.metainfo.xml" || fail "metainfo names no licence"
+for page in nveditor nvreader tovrin-engine tovrin-engine-reader; do
+    for folder in man1 ru/man1; do
+        file=$stage/share/man/$folder/$page.1.gz
+        [ -f "$file" ] || fail "no manual page $folder/$page.1"
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "man warns on $folder/$page.1: $warnings"
+        LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$file" 2>/dev/null | grep -q "$page" ||
+            fail "$folder/$page.1 renders empty"
+    done
+done
 
 applications=$stage/share/applications
 desktop-file-validate "$applications/org.tovrin.Engine.desktop" \
     "$applications/org.tovrin.Engine.Reader.desktop" || fail "desktop entries rejected"
-grep -qx 'Exec=tovrin-engine' "$applications/org.tovrin.Engine.desktop" ||
-    fail "the editor's entry does not run its launcher"
-grep -qx 'Exec=tovrin-engine-reader %f' "$applications/org.tovrin.Engine.Reader.desktop" ||
-    fail "the reader's entry does not run its launcher with the file"
+# A project file opens in the editor; the reader plays the quiz folder it is given.
+grep -qx 'Exec=tovrin-engine %f' "$applications/org.tovrin.Engine.desktop" ||
+    fail "the editor's entry does not run its launcher with the file"
 grep -qx 'MimeType=application/x-tovrin-engine-project;' \
-    "$applications/org.tovrin.Engine.Reader.desktop" || fail "the reader's entry has no MIME type"
+    "$applications/org.tovrin.Engine.desktop" || fail "the editor's entry has no MIME type"
+grep -qx 'Exec=tovrin-engine-reader %f' "$applications/org.tovrin.Engine.Reader.desktop" ||
+    fail "the reader's entry does not run its launcher with the folder"
+! grep -q '^MimeType=' "$applications/org.tovrin.Engine.Reader.desktop" ||
+    fail "the reader's entry claims a file type"
 
 appstreamcli validate --no-net "$stage/share/metainfo/org.tovrin.Engine.metainfo.xml" ||
     fail "metainfo rejected"

@@ -179,7 +179,13 @@ private slots:
                  QStringList());
     }
 
-    void readerStartsInTheFolderOfTheFileItIsGiven() {
+    void readerPlaysTheQuizItIsGiven_data() {
+        QTest::addColumn<QString>("given");
+        QTest::newRow("a page of it") << "/source.nvk";
+        QTest::newRow("its folder") << "";
+    }
+    void readerPlaysTheQuizItIsGiven() {
+        QFETCH(QString, given);
         const QString folder = home_->path() + "/Моя викторина";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeFile(folder + "/source.nvk", pageNamed("Другая викторина")));
@@ -187,7 +193,7 @@ private slots:
             QVERIFY(QFile::copy(data_ + "/quiz/" + name, folder + "/" + name));
         }
 
-        start("tovrin-engine-reader", {folder + "/source.nvk"});
+        start("tovrin-engine-reader", {folder + given});
         const auto box = waitForShown(kReaderTitle);
         QVERIFY2(box.has_value(), "no start message");
         QCOMPARE(workingDirectory(), folder);
@@ -229,9 +235,36 @@ private slots:
         closeAndExpectTheEnd(window->id);
     }
 
+    // A project file given by a relative name reaches the editor whole, though the editor
+    // starts in the workspace; a name that looks like an option stays a name.
+    void editorIsHandedTheFileItIsGiven_data() {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("relative") << QStringList{"Мой проект.nvk"} << "Мой проект.nvk";
+        QTest::newRow("full path") << QStringList{"%1/Мой проект.nvk"} << "Мой проект.nvk";
+        QTest::newRow("after --") << QStringList{"--", "-проект.nvk"} << "-проект.nvk";
+    }
+    void editorIsHandedTheFileItIsGiven() {
+        QFETCH(QStringList, given);
+        QFETCH(QString, name);
+        QVERIFY(writeFile(home_->path() + "/" + name, "Мой проект\r\n"));
+        given.replaceInStrings("%1", home_->path());
+        start("tovrin-engine", given, home_->path());
+        const auto window = waitForShown("Tovrin Engine");
+        QVERIFY2(window.has_value(), "no editor window");
+        QCOMPARE(workingDirectory(), workspace_);
+        QFile commandLine(QString("/proc/%1/cmdline").arg(program_->processId()));
+        QVERIFY(commandLine.open(QIODevice::ReadOnly));
+        QCOMPARE(commandLine.readAll().split('\0').mid(1, 2),
+                 (QList<QByteArray>{"--", (home_->path() + "/" + name).toUtf8()}));
+        closeAndExpectTheEnd(window->id);
+    }
+
 private:
-    // Starts the launcher from "/" with the test's home and X server, the sound server kept.
-    void start(const QString& launcher, const QStringList& arguments = {}) {
+    // Starts the launcher from `folder` ("/" unless given) with the test's home and X server,
+    // the sound server kept.
+    void start(const QString& launcher, const QStringList& arguments = {},
+               const QString& folder = QStringLiteral("/")) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
             environment.remove(name);
@@ -244,7 +277,7 @@ private:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         program_ = std::make_unique<QProcess>();
         program_->setProcessEnvironment(environment);
-        program_->setWorkingDirectory("/");
+        program_->setWorkingDirectory(folder);
         program_->setProcessChannelMode(QProcess::ForwardedChannels);
         program_->start(prefix_ + "/bin/" + launcher, arguments);
         QVERIFY(program_->waitForStarted());

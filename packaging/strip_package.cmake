@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Run by CPack on the staged package before it is packed: strips the binaries as Debian's
+# dh_strip does, dropping the compiler's .comment and .note sections with the symbols.
+find_program(strip_program NAMES strip REQUIRED)
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+foreach(file IN LISTS staged)
+    if(IS_SYMLINK "${file}")
+        continue()
+    endif()
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "7f454c46")
+        continue()
+    endif()
+    set(options --remove-section=.comment --remove-section=.note)
+    if(file MATCHES "\\.so(\\.[0-9]+)*$")
+        list(APPEND options --strip-unneeded)
+    endif()
+    execute_process(COMMAND "${strip_program}" ${options} "${file}" RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "could not strip ${file}")
+    endif()
+endforeach()
