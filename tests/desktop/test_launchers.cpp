@@ -2,25 +2,33 @@
 // The installed launchers on a private X server, each run with a home folder of its own: the
 // first start makes the workspace and the reader plays the sample quiz in compiled/; a workspace
 // that exists is the author's, never added to or replaced; a project file given to the reader
-// launcher starts the reader in that file's folder; a metafile with text is drawn; the editor
-// starts in the workspace. The kit is installed into a staging prefix first, unless
-// TOVRIN_PREFIX names one already installed (the .deb test).
+// launcher starts the reader in that file's folder, and a folder in itself; a metafile with text
+// is drawn; the editor starts in the workspace, handed whole the file it is given; a project file
+// opened from the desktop (gio open) opens in the editor. The kit is installed into a staging
+// prefix first, unless TOVRIN_PREFIX names one already installed (the .deb test).
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "accessibility_bus.h"
 #include "cp1251.h"
 #include "picture_fixtures.h"
 #include "private_x_server.h"
 #include "x_display.h"
 
+using tovrin::e2e::AccessibilityBus;
+using tovrin::e2e::AccessibleNode;
 using tovrin::test::PrivateXServer;
 using tovrin::test::XDisplay;
 
@@ -260,12 +268,82 @@ private slots:
         closeAndExpectTheEnd(window->id);
     }
 
+    // A project file opened as a file manager opens it (gio open, in a desktop session that
+    // knows only the installed kit) opens in the editor, whose text view, read as a screen
+    // reader reads it, holds the file's text.
+    void aProjectFileOpenedFromTheDesktopOpensInTheEditor() {
+        if (const QString missing = AccessibilityBus::missingTool(); !missing.isEmpty()) {
+            QSKIP(qPrintable(missing + " is not installed"));
+        }
+        AccessibilityBus bus;
+        QVERIFY2(bus.start(display_), "the accessibility bus did not start");
+        QProcessEnvironment environment = sessionEnvironment(bus.environment());
+        environment.insert("XDG_DATA_DIRS", prefix_ + "/share:/usr/share");
+        environment.insert("PATH", prefix_ + "/bin:" + environment.value("PATH"));
+        if (prefix_ != "/usr") {
+            // What the MIME and desktop entry triggers do when the package is installed.
+            for (const auto& [tool, folder] :
+                 {std::pair{"update-mime-database", "/share/mime"},
+                  {"update-desktop-database", "/share/applications"}}) {
+                QProcess update;
+                update.setProcessEnvironment(environment);
+                update.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                update.setStandardOutputFile(QProcess::nullDevice());
+                update.start(tool, {prefix_ + folder});
+                QVERIFY(update.waitForFinished(kTimeoutMs));
+                QCOMPARE(update.exitCode(), 0);
+            }
+        }
+        const QString page = home_->path() + "/Мой проект.nvk";
+        const QString text = QString("Моя викторина\nПервый вопрос\n");
+        QVERIFY(writeFile(page, QByteArray::fromStdString(tovrin::cp1251::fromUtf8(
+                                    QString(text).replace("\n", "\r\n").toStdString()))));
+
+        // gio starts the editor apart from this test; it must not outlive the test's display.
+        const auto endEditors = qScopeGuard([this] {
+            for (const qint64 id : editorsInTheWorkspace()) {
+                ::kill(static_cast<pid_t>(id), SIGKILL);
+            }
+        });
+        QProcess gio;
+        gio.setProcessEnvironment(environment);
+        gio.setProcessChannelMode(QProcess::ForwardedChannels);
+        gio.start("gio", {"open", page});
+        QVERIFY(gio.waitForFinished(kTimeoutMs));
+        QCOMPARE(gio.exitCode(), 0);
+
+        const auto editor = bus.waitFor("nveditor", [&](const AccessibleNode& program) {
+            return program
+                .find([&](const AccessibleNode& node) {
+                    return node.role == "text" && node.name == "Текст проекта" && node.text == text;
+                })
+                .has_value();
+        });
+        QVERIFY2(editor.has_value(), "the editor does not show the file's text");
+        std::optional<XDisplay::Window> window;
+        QTRY_VERIFY_WITH_TIMEOUT((window = x_->findShown("Tovrin Engine")).has_value(), kTimeoutMs);
+        x_->askToClose(window->id);
+        QTRY_VERIFY_WITH_TIMEOUT(editorsInTheWorkspace().isEmpty(), kTimeoutMs);
+    }
+
 private:
-    // Starts the launcher from `folder` ("/" unless given) with the test's home and X server,
-    // the sound server kept.
-    void start(const QString& launcher, const QStringList& arguments = {},
-               const QString& folder = QStringLiteral("/")) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The editors running this kit's nveditor in this test's workspace.
+    QList<qint64> editorsInTheWorkspace() const {
+        const QString program = QFileInfo(prefix_ + "/bin/nveditor").canonicalFilePath();
+        QList<qint64> found;
+        for (const QString& id : QDir("/proc").entryList(QDir::Dirs)) {
+            const QString process = "/proc/" + id;
+            if (id.toLongLong() > 0 && QFileInfo(process + "/exe").symLinkTarget() == program &&
+                QFileInfo(process + "/cwd").symLinkTarget() == workspace_) {
+                found.append(id.toLongLong());
+            }
+        }
+        return found;
+    }
+
+    // The test's home, X server and sound server, added to `environment`.
+    QProcessEnvironment sessionEnvironment(
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) const {
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
             environment.remove(name);
         }
@@ -275,8 +353,15 @@ private:
         environment.insert("XDG_CACHE_HOME", home_->path() + "/.cache");
         environment.insert("DISPLAY", display_);
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        return environment;
+    }
+
+    // Starts the launcher from `folder` ("/" unless given) with the test's home and X server,
+    // the sound server kept.
+    void start(const QString& launcher, const QStringList& arguments = {},
+               const QString& folder = QStringLiteral("/")) {
         program_ = std::make_unique<QProcess>();
-        program_->setProcessEnvironment(environment);
+        program_->setProcessEnvironment(sessionEnvironment());
         program_->setWorkingDirectory(folder);
         program_->setProcessChannelMode(QProcess::ForwardedChannels);
         program_->start(prefix_ + "/bin/" + launcher, arguments);

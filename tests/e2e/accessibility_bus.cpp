@@ -24,6 +24,7 @@ AccessibleNode parse(const QJsonObject& object, const QString& path) {
     node.role = object.value("role").toString();
     node.name = object.value("name").toString();
     node.description = object.value("description").toString();
+    node.text = object.value("text").toString();
     for (const QJsonValue& state : object.value("states").toArray()) {
         node.states.append(state.toString());
     }

@@ -18,6 +18,7 @@ struct AccessibleNode {
     QString role;  // AT-SPI's words: "push button", "label", "dialog" …
     QString name;
     QString description;
+    QString text;  // what a text view holds
     QStringList states;
     QList<AccessibleNode> children;
     QString path;  // child indices from the program's own object, joined by "/"

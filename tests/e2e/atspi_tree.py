@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Prints a running program's accessible tree as JSON, as a screen reader reads it through
-AT-SPI: every object's role, name, description, states and children. With --action PATH NAME it
-first carries out the named action ("Press" …) of the object at PATH, child indices from the
-program's own object joined by "/". Prints null when no program of that name is on the bus."""
+AT-SPI: every object's role, name, description, states and children, and a text view's text.
+With --action PATH NAME it first carries out the named action ("Press" …) of the object at PATH,
+child indices from the program's own object joined by "/". Prints null when no program of that
+name is on the bus."""
 
 import argparse
 import json
@@ -25,6 +26,11 @@ def describe(accessible, depth=0):
         "states": [state.value_nick for state in STATES if state_set.contains(state)],
         "children": [],
     }
+    # What a text view holds, as a screen reader reads it line by line.
+    if node["role"] == "text":
+        text = accessible.get_text_iface()
+        if text is not None:
+            node["text"] = Atspi.Text.get_text(text, 0, Atspi.Text.get_character_count(text))
     if depth < 40:
         for index in range(accessible.get_child_count()):
             child = accessible.get_child_at_index(index)
