@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Run by CI on a fresh minimal Debian 12 root: installs the .deb without recommended packages and
 # plays the installed kit with test_launchers (the sample quiz with its music, a metafile with
-# text). The test's own tools are installed first and checked to bring none of what the kit
+# text, a project file opened from the desktop). The test's own tools are installed first and checked to bring none of what the kit
 # needs, so the package's own dependencies are what is tested.
 # Usage: test_clean_install.sh DIR (holding tovrin-engine_*.deb and test_launchers, as .ci/run leaves them)
 set -euo pipefail
@@ -13,8 +13,12 @@ install() {
 }
 
 apt-get update -q >/dev/null
-# A private X server, a sound server for the music, Qt's test library.
-install xvfb pulseaudio pulseaudio-utils libqt6test6
+# A private X server, a sound server for the music, Qt's test library; and what a desktop
+# session brings for opening a file from the file manager: the MIME and desktop entry databases
+# (whose triggers index the package as it is installed), gio, and the accessibility bus through
+# which the test reads the editor.
+install xvfb pulseaudio pulseaudio-utils libqt6test6 shared-mime-info desktop-file-utils \
+    libglib2.0-bin dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 for package in fonts-urw-base35 fonts-liberation libqt6svg6 libwmf-0.2-7 \
     libemf2svg1; do
     if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
