@@ -34,8 +34,6 @@ namespace {
 
 // The gutter's numbers: one per line of the first 33, each followed by a line break.
 constexpr int kGutterLines = 33;
-// The desktop's grey text of disabled controls.
-const QColor kGrayText{0x6D, 0x6D, 0x6D};
 
 QString gutterText() {
     QString text;
@@ -135,7 +133,7 @@ void TForm2::buildControls() {
     tabs->setGeometry(152, 8, 25, 545);
     setColours(tabs, QColor(system_colour::kWindow), QColor(system_colour::kWindowText));
     QPalette greyed = tabs->palette();
-    greyed.setColor(QPalette::Disabled, QPalette::Text, kGrayText);
+    greyed.setColor(QPalette::Disabled, QPalette::Text, QColor(system_colour::kGrayText));
     tabs->setPalette(greyed);
     tabs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     tabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -13,5 +13,7 @@ inline constexpr QRgb kWindow = qRgb(0xFF, 0xFF, 0xFF);
 inline constexpr QRgb kWindowText = qRgb(0x00, 0x00, 0x00);
 inline constexpr QRgb kMenuText = qRgb(0x00, 0x00, 0x00);
 inline constexpr QRgb k3DDarkShadow = qRgb(0x69, 0x69, 0x69);
+// The text of a disabled control.
+inline constexpr QRgb kGrayText = qRgb(0x6D, 0x6D, 0x6D);
 
 }  // namespace tovrin::system_colour

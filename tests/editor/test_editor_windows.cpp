@@ -26,8 +26,8 @@
 #include "cp1251.h"
 #include "credits.h"
 #include "editor_assets.h"
-#include "editor_template.h"
 #include "modal_box_answerer.h"
+#include "reference_texts.h"
 #include "system_error_text.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -52,11 +52,7 @@ QByteArray cp1251(const QString& text) {
 }
 
 QByteArray templateBytes() {
-    QByteArray text;
-    for (const std::string& line : tovrin::editorTemplateLines()) {
-        text += bytes(line) + "\r\n";
-    }
-    return text;
+    return tovrin::test::editorTemplateReference();
 }
 
 QStringList captions(const QList<QAction*>& actions) {
@@ -114,12 +110,10 @@ private slots:
         QCOMPARE(app_->mainWindow(), Form1);
 
         QCOMPARE(bytes(Form2->document().Text()), templateBytes());
-        QCOMPARE(templateBytes().size(), 237);
-        QStringList lines;
-        for (const std::string& line : tovrin::editorTemplateLines()) {
-            lines.append(QString::fromStdString(tovrin::cp1251::toUtf8(line)));
-        }
-        QCOMPARE(Form2->ScriptEditor->toPlainText(), lines.join('\n') + '\n');
+        // The view shows the same text, decoded, a line a slot.
+        QCOMPARE(Form2->ScriptEditor->toPlainText(),
+                 QString::fromStdString(tovrin::cp1251::toUtf8(templateBytes().toStdString()))
+                     .replace("\r\n", "\n"));
         QCOMPARE(Form2->ScriptEditor->document()->blockCount(), 19);
         QCOMPARE(Form2->ScriptEditor->toPlainText().section('\n', 16, 16), QString("\\obl.jpg"));
 

@@ -18,6 +18,7 @@
 #include "project_commands.h"
 #include "project_document.h"
 #include "recording_requests.h"
+#include "reference_texts.h"
 #include "workspace.h"
 
 using tovrin::ProjectDocument;
@@ -42,11 +43,7 @@ std::string cp1251(std::string_view utf8) {
 }
 
 QByteArray templateBytes() {
-    QByteArray text;
-    for (const std::string& line : tovrin::editorTemplateLines()) {
-        text += bytes(line) + "\r\n";
-    }
-    return text;
+    return tovrin::test::editorTemplateReference();
 }
 
 // The message of the failure the step raises; nothing when it raises none.
@@ -63,7 +60,7 @@ std::optional<QByteArray> failureOf(const std::function<void()>& step) {
 struct Editor {
     explicit Editor(std::size_t capacity = ProjectDocument::kDefaultCapacity)
         : document(capacity), commands(document, requests) {
-        for (const std::string& line : tovrin::editorTemplateLines()) {
+        for (const std::string& line : tovrin::editor::editorTemplateLines()) {
             document.AppendLine(line);
         }
         document.setChangeHandler([this] { ++changes; });

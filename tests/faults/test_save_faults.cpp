@@ -19,11 +19,11 @@
 
 #include "application.h"
 #include "cp1251.h"
-#include "editor_template.h"
 #include "failures.h"
 #include "modal_box_answerer.h"
 #include "private_mounts.h"
 #include "project_document.h"
+#include "reference_texts.h"
 #include "system_error_text.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -37,11 +37,7 @@ namespace {
 constexpr qint64 kDiskBytes = 256 * 1024;
 
 QByteArray templateBytes() {
-    QByteArray text;
-    for (const std::string& line : tovrin::editorTemplateLines()) {
-        text += QByteArray::fromStdString(line) + "\r\n";
-    }
-    return text;
+    return tovrin::test::editorTemplateReference();
 }
 
 QString reasonText(int errnum) {

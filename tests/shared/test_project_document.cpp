@@ -12,7 +12,6 @@
 #include <csignal>
 #include <random>
 
-#include "editor_template.h"
 #include "failures.h"
 #include "file_fixture.h"
 #include "line_breaks.h"
@@ -204,27 +203,6 @@ private slots:
         for (std::size_t slot = 3; slot <= 17; ++slot) {
             QCOMPARE(document.LineAt(slot), std::string());
         }
-    }
-
-    void editorTemplateIs237Bytes() {
-        ProjectDocument document;
-        document.ClearText();
-        for (const std::string& line : tovrin::editorTemplateLines()) {
-            document.AppendLine(line);
-        }
-        QCOMPARE(document.LineCount(), std::size_t(18));
-        QCOMPARE(document.LineAt(17), std::string("End"));
-        QCOMPARE(document.LineAt(18), std::string());
-        QCOMPARE(document.LineAt(16), std::string("\\obl.jpg"));
-        // "Ты угадал! Поздравляю!" in Windows-1251.
-        QCOMPARE(
-            document.LineAt(12),
-            bytes("\xD2\xFB \xF3\xE3\xE0\xE4\xE0\xEB! \xCF\xEE\xE7\xE4\xF0\xE0\xE2\xEB\xFF\xFE!"));
-        document.SaveFile("template.nvk");
-        const QByteArray saved = readBytes("template.nvk");
-        QCOMPARE(saved.size(), 237);
-        QVERIFY(saved.startsWith("Name\r\nTovrinEngine\r\nStart\r\n"));
-        QVERIFY(saved.endsWith("\\obl.jpg\r\nEnd\r\n"));
     }
 
     void appendLineEndsOrStartsWithABreak_data() {

@@ -5,7 +5,7 @@
 
 #include "cp1251.h"
 
-namespace tovrin {
+namespace tovrin::editor {
 
 const std::array<std::string, slot::kCount>& editorTemplateLines() {
     // Written here in UTF-8 and turned into the program's code page once.
@@ -39,4 +39,4 @@ const std::array<std::string, slot::kCount>& editorTemplateLines() {
     return lines;
 }
 
-}  // namespace tovrin
+}  // namespace tovrin::editor

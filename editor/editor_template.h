@@ -7,9 +7,9 @@
 
 #include "slots.h"
 
-namespace tovrin {
+namespace tovrin::editor {
 
 // The template texts in slot order, as Windows-1251 bytes.
 const std::array<std::string, slot::kCount>& editorTemplateLines();
 
-}  // namespace tovrin
+}  // namespace tovrin::editor
