@@ -25,7 +25,7 @@
 #include "project_document.h"
 #include "qt_text.h"
 #include "ratio_reporter.h"
-#include "tform2.h"
+#include "editor_window.h"
 #include "window_fonts.h"
 
 using tovrin::editor::TForm2;

@@ -14,7 +14,7 @@
 #include "application.h"
 #include "project_document.h"
 #include "ratio_reporter.h"
-#include "tform1.h"
+#include "reader_window.h"
 
 using tovrin::reader::TForm1;
 

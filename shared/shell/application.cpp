@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSettings>
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "error_box.h"
@@ -76,6 +78,12 @@ Application* Application::instance() {
 void Application::setTitle(std::string title) {
     // Kept apart from Qt's display name, which X11 would append to every window caption.
     title_ = std::move(title);
+}
+
+Form* Application::windowAfter(const Form* window) const {
+    const auto found = std::find(windows_.begin(), windows_.end(), window);
+    return found == windows_.end() || std::next(found) == windows_.end() ? nullptr
+                                                                         : *std::next(found);
 }
 
 void Application::registerWindow(Form* window) {

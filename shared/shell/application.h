@@ -46,6 +46,9 @@ public:
     bool endRequested() const { return endRequested_; }
 
     Form* mainWindow() const { return windows_.empty() ? nullptr : windows_.front(); }
+    // The window created right after `window`; null for the last one, or one not created here.
+    // So that a window can hand over to the next without knowing its class.
+    Form* windowAfter(const Form* window) const;
 
     // The modal message box: text (Windows-1251), one OK button, no icon.
     void ShowMessageBox(std::string_view text);

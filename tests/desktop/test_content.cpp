@@ -16,7 +16,7 @@
 #include "cp1251.h"
 #include "page_flow.h"
 #include "project_document.h"
-#include "recording_requests.h"
+#include "recording_reader_requests.h"
 #include "sound_stream.h"
 
 using tovrin::ProjectDocument;

@@ -26,11 +26,11 @@
 #include "cp1251.h"
 #include "credits.h"
 #include "editor_assets.h"
+#include "editor_window.h"
 #include "modal_box_answerer.h"
 #include "reference_texts.h"
+#include "splash_window.h"
 #include "system_error_text.h"
-#include "tform1.h"
-#include "tform2.h"
 #include "workspace.h"
 
 using tovrin::Application;

@@ -17,7 +17,7 @@
 #include "file_fixture.h"
 #include "project_commands.h"
 #include "project_document.h"
-#include "recording_requests.h"
+#include "recording_editor_requests.h"
 #include "reference_texts.h"
 #include "workspace.h"
 

@@ -18,7 +18,7 @@
 #include "modal_box_answerer.h"
 #include "private_sound_server.h"
 #include "system_error_text.h"
-#include "tform1.h"
+#include "reader_window.h"
 #include "usable_buttons.h"
 #include "wave_fixture.h"
 

@@ -25,8 +25,8 @@
 #include "project_document.h"
 #include "reference_texts.h"
 #include "system_error_text.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "splash_window.h"
+#include "editor_window.h"
 
 using tovrin::Application;
 using tovrin::ProjectDocument;

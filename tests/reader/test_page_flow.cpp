@@ -13,7 +13,7 @@
 #include "failures.h"
 #include "page_flow.h"
 #include "project_document.h"
-#include "recording_requests.h"
+#include "recording_reader_requests.h"
 
 using tovrin::ProjectDocument;
 using tovrin::reader::PageFlow;

@@ -18,7 +18,7 @@
 #include "cp1251.h"
 #include "info_label.h"
 #include "modal_box_answerer.h"
-#include "tform1.h"
+#include "reader_window.h"
 #include "wave_fixture.h"
 
 using tovrin::Application;

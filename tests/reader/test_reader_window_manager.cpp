@@ -15,7 +15,7 @@
 #include "cp1251.h"
 #include "modal_box_answerer.h"
 #include "private_x_server.h"
-#include "tform1.h"
+#include "reader_window.h"
 #include "wave_fixture.h"
 #include "x_display.h"
 

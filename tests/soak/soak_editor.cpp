@@ -18,8 +18,8 @@
 #include "cp1251.h"
 #include "modal_box_answerer.h"
 #include "soak_memory.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "splash_window.h"
+#include "editor_window.h"
 #include "workspace.h"
 
 using tovrin::Application;

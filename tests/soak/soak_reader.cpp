@@ -18,7 +18,7 @@
 #include "cp1251.h"
 #include "modal_box_answerer.h"
 #include "soak_memory.h"
-#include "tform1.h"
+#include "reader_window.h"
 #include "wave_fixture.h"
 
 using tovrin::Application;

@@ -5,7 +5,7 @@
 
 #include "application.h"
 #include "built_in_image.h"
-#include "tform1.h"
+#include "reader_window.h"
 
 int main() {
     tovrin::Application application("nvreader");

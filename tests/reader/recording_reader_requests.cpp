@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "recording_requests.h"
+#include "recording_reader_requests.h"
 
 namespace tovrin::test {
 

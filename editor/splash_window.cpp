@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "tform1.h"
+#include "splash_window.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -9,7 +9,6 @@
 #include "editor_assets.h"
 #include "failure_boundary.h"
 #include "system_colours.h"
-#include "tform2.h"
 
 tovrin::editor::TForm1* Form1 = nullptr;
 
@@ -69,10 +68,12 @@ void TForm1::Timer1Timer() {
         // it among the program's windows.
         destroy();
     }
-    // A visible editor window, minimised or behind others, is left as it is.
-    if (Form2 != nullptr && !Form2->isVisible()) {
-        Form2->setVisible(true);
-        Form2->activateWindow();
+    // The editor window, created next. A visible one, minimised or behind others, is left as
+    // it is.
+    Form* editor = Application::instance()->windowAfter(this);
+    if (editor != nullptr && !editor->isVisible()) {
+        editor->setVisible(true);
+        editor->activateWindow();
     }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "tform1.h"
+#include "reader_window.h"
 
 #include <QAction>
 #include <QEvent>

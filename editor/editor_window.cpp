@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "tform2.h"
+#include "editor_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,7 +24,6 @@
 #include "file_dialogs.h"
 #include "project_text_view.h"
 #include "system_colours.h"
-#include "tform1.h"
 #include "window_fonts.h"
 
 tovrin::editor::TForm2* Form2 = nullptr;
@@ -237,7 +236,9 @@ void TForm2::HideEditorWindow() {
 }
 
 void TForm2::CloseSplashWindow() {
-    Application::instance()->CloseWindow(Form1);
+    // The splash window is the main window: closing it ends the program.
+    Application* app = Application::instance();
+    app->CloseWindow(app->mainWindow());
 }
 
 }  // namespace tovrin::editor

@@ -7,8 +7,8 @@
 #include "application.h"
 #include "command_line.h"
 #include "editor_assets.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "editor_window.h"
+#include "splash_window.h"
 
 int main(int argc, char* argv[]) {
     using tovrin::editor::CommandLine;
