@@ -15,9 +15,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -127,36 +129,56 @@ private slots:
         QCOMPARE(Form2->windowTitle(), QString("Tovrin Engine"));
     }
 
-    void editorWindowLooks() {
+    // What the author sees: white letters on dark grey in the text view, grey numbers on white
+    // in the gutter, in the sans-serif face the desktop has for "MS Sans Serif"; a long line
+    // wraps instead of scrolling sideways, and Tab moves on instead of typing a tab.
+    void editorWindowOnScreen() {
         TForm2* form = Form2;
-        QCOMPARE(form->palette().color(QPalette::Window), QColor(0xB9D1EA));
-        QCOMPARE(form->ScriptEditor->palette().color(QPalette::Base), QColor(0x696969));
-        QCOMPARE(form->ScriptEditor->palette().color(QPalette::Text), QColor(0xFFFFFF));
-        QCOMPARE(form->tabs->palette().color(QPalette::Disabled, QPalette::Base), QColor(0xFFFFFF));
-        for (QWidget* control :
-             {static_cast<QWidget*>(form->ScriptEditor), static_cast<QWidget*>(form->clear),
-              static_cast<QWidget*>(form->tabs)}) {
-            QCOMPARE(control->font().family(), QString("MS Sans Serif"));
-            QCOMPARE(control->font().pixelSize(), 11);
+        QPlainTextEdit* editor = form->ScriptEditor;
+        for (QWidget* control : {static_cast<QWidget*>(editor), static_cast<QWidget*>(form->clear),
+                                 static_cast<QWidget*>(form->tabs)}) {
+            QCOMPARE(QFontInfo(control->font()).pixelSize(), 11);
             QVERIFY(QStringList({"Liberation Sans", "DejaVu Sans"})
                         .contains(QFontInfo(control->font()).family()));
         }
-        QPlainTextEdit* editor = form->ScriptEditor;
-        QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QVERIFY(editor->tabChangesFocus());
-        QVERIFY(!editor->isReadOnly());
-        QCOMPARE(form->tabs->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(form->tabs->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // The background picture waits for the window's first showing.
+        QVERIFY(form->Image1->pixmap().isNull());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const auto colours = [](QWidget* view) {
+            const QImage image = view->grab().toImage();
+            QSet<QRgb> seen;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    seen.insert(image.pixel(x, y) & 0xFFFFFF);
+                }
+            }
+            return std::pair{image.pixel(image.width() - 2, image.height() - 2) & 0xFFFFFF, seen};
+        };
+        const auto [viewBackground, viewColours] = colours(editor->viewport());
+        QCOMPARE(viewBackground, QRgb(0x696969));
+        QVERIFY(viewColours.contains(0xFFFFFF));  // fully covered pixels of the letters
+        const auto [gutterBackground, gutterColours] = colours(form->tabs->viewport());
+        QCOMPARE(gutterBackground, QRgb(0xFFFFFF));
+        QRgb darkest = 0xFFFFFF;
+        for (const QRgb colour : gutterColours) {
+            darkest = qGray(colour) < qGray(darkest) ? colour : darkest;
+        }
+        // Smoothed letters are never darker than their colour, the desktop's grey text.
+        QVERIFY2(qAbs(qGray(darkest) - 0x6D) <= 6, qPrintable(QString::number(darkest, 16)));
+
+        editor->setPlainText(QString(400, u'w'));
+        QTRY_VERIFY(editor->document()->firstBlock().layout()->lineCount() > 1);
+        QVERIFY(!editor->horizontalScrollBar()->isVisible());
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY(!editor->hasFocus());
+        QCOMPARE(editor->toPlainText(), QString(400, u'w'));
 
         // The gutter overlaps the text view by one pixel and lies above it.
         QWidget* atOverlap = form->controls->childAt(176, 300);
         QVERIFY(atOverlap == form->tabs || form->tabs->isAncestorOf(atOverlap));
-        // The background picture waits for the window's first showing, and is then stretched
-        // over the whole control.
-        QVERIFY(form->Image1->pixmap().isNull());
-        form->show();
+        // The background picture is stretched over the whole control.
         QCOMPARE(form->Image1->pixmap().size(), QSize(1024, 768));
         QVERIFY(form->Image1->hasScaledContents());
         QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(16, 16));

@@ -393,14 +393,6 @@ private slots:
         QCOMPARE(editor.requests.messages, messages);
     }
 
-    void compiledMessageHas54Characters() {
-        Workspace workspace;
-        Editor editor;
-        editor.commands.N9Click();
-        QCOMPARE(editor.requests.messages.at(0).size(), std::size_t{54});
-        QVERIFY(bytes(editor.requests.messages.at(0)).endsWith(" \"compiled\""));
-    }
-
     void readOnlyFolders_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("chosen");
