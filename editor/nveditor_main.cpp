@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // nveditor: the splash window, then the editor window, until Exit or the editor window closes.
 // A project file named on the command line opens in the editor window once it shows.
+#include <cstddef>
 #include <cstdio>
 #include <span>
 
@@ -12,8 +13,10 @@
 
 int main(int argc, char* argv[]) {
     using tovrin::editor::CommandLine;
+    // The arguments after the program's name; a program started with none at all has none.
+    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
     const CommandLine commandLine =
-        tovrin::editor::readCommandLine(std::span<const char* const>(argv + 1, argc - 1));
+        tovrin::editor::readCommandLine(arguments.empty() ? arguments : arguments.subspan(1));
     switch (commandLine.action) {
         case CommandLine::Action::PrintHelp:
         case CommandLine::Action::PrintVersion:
