@@ -161,15 +161,22 @@ write_app_svg() {
 SVG
 }
 
-# The desktop's bitmap icons, drawn from the scalable one (librsvg2-bin's rsvg-convert).
-make_app_icons() {
-    local size
-    for size in 22 24 32 48 64 128 256; do
-        mkdir -p "$icons/${size}x${size}/apps"
-        rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$app_id.svg" |
+# Bitmap icons drawn from a scalable one (librsvg2-bin's rsvg-convert):
+# draw_bitmap_icons CONTEXT NAME SIZE... for $icons/scalable/CONTEXT/NAME.svg.
+draw_bitmap_icons() {
+    local context=$1 name=$2 size
+    shift 2
+    for size in "$@"; do
+        mkdir -p "$icons/${size}x${size}/$context"
+        rsvg-convert -w "$size" -h "$size" "$icons/scalable/$context/$name.svg" |
             convert - -strip -define png:exclude-chunks=date,time \
-                "PNG32:$icons/${size}x${size}/apps/$app_id.png"
+                "PNG32:$icons/${size}x${size}/$context/$name.png"
     done
+}
+
+# The desktop's bitmap icons of the kit; the 16 x 16 one is the window icon (make_icon).
+make_app_icons() {
+    draw_bitmap_icons apps "$app_id" 22 24 32 48 64 128 256
 }
 
 # The icon of a project file (.nvk): a sheet of text with a folded corner and the emblem, named
@@ -197,13 +204,7 @@ SVG
 }
 
 make_project_icons() {
-    local size
-    for size in 16 22 24 32 48 64 128 256; do
-        mkdir -p "$icons/${size}x${size}/mimetypes"
-        rsvg-convert -w "$size" -h "$size" "$icons/scalable/mimetypes/$project_icon.svg" |
-            convert - -strip -define png:exclude-chunks=date,time \
-                "PNG32:$icons/${size}x${size}/mimetypes/$project_icon.png"
-    done
+    draw_bitmap_icons mimetypes "$project_icon" 16 22 24 32 48 64 128 256
 }
 
 # The reader's picture until a page names one, 350 x 400.
