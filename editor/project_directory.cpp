@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "editor_texts.h"
@@ -14,9 +15,15 @@
 namespace tovrin::editor {
 namespace {
 
-bool isSingleName(std::string_view name) {
+// One folder name that any desktop's file system takes: no separator, no control character (an
+// escape sequence would reach every terminal that lists the folder), none of <>:"|?*.
+bool isValidProjectName(std::string_view name) {
+    const auto invalid = [](unsigned char c) {
+        return c < 0x20 || c == 0x7F ||
+               std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos;
+    };
     return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string_view::npos;
+           std::none_of(name.begin(), name.end(), invalid);
 }
 
 bool isDirectory(const std::string& path) {
@@ -27,7 +34,7 @@ bool isDirectory(const std::string& path) {
 }  // namespace
 
 void makeProjectDirectory(std::string_view name) {
-    if (!isSingleName(name)) {
+    if (!isValidProjectName(name)) {
         throw Exception(tovrin::texts::formatMessage(texts::kInvalidProjectName, {name}));
     }
     const std::string path = hostPath(name);

@@ -8,8 +8,9 @@ namespace tovrin::editor {
 
 // Makes the directory `name` (a file name) in the working directory; one that exists already
 // counts as made. Fails with "Invalid project name "%s"" for an empty name, ".", "..", or a
-// name holding "/" or "\", creating nothing; with "Cannot create directory "%s". %s" (full path,
-// system error text) when the directory cannot be made.
+// name holding a character invalid in a file name (a control character or one of /\<>:"|?*),
+// creating nothing; with "Cannot create directory "%s". %s" (full path, system error text) when
+// the directory cannot be made.
 void makeProjectDirectory(std::string_view name);
 
 }  // namespace tovrin::editor

@@ -342,8 +342,12 @@ private slots:
                                      << "" << QByteArray("Invalid project name \"\"");
         QTest::newRow("an empty slot 1") << QByteArray("") << ""
                                          << "" << QByteArray("Invalid project name \"\"");
-        for (const char* name : {".", "..", "../x", "/tmp/x", "a\\b", "a/b", "\\x"}) {
-            QTest::addRow("refused %s", name)
+        for (const char* name :
+             {".", "..", "../x", "/tmp/x", "a\\b", "a/b", "\\x", "a:b", "a*b", "a?b", "a<b", "a>b",
+              "a|b", "a\"b", "tab\t", "\x1b[31mred", "del\x7f"}) {
+            // Control characters stand escaped in the row's name, not raw in the test log.
+            QTest::addRow("refused %s",
+                          QByteArray(name).toPercentEncoding("/\\.:*?<>|\"[").constData())
                 << QByteArray(name) << ""
                 << ""
                 << "Invalid project name \"" + QByteArray(name) + "\"";
