@@ -5,7 +5,10 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSettings>
+#include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <new>
 
@@ -24,8 +27,30 @@ namespace {
 int argumentCount = 1;
 char* arguments[2] = {};
 
+// Qt ends the program with abort() when no platform plugin can start, as when there is no
+// display: a core dump for what is only a missing desktop. While the application object is being
+// made, a fatal message ends the program instead with one clear line and exit code 1.
+QtMessageHandler handlerBeforeStart = nullptr;
+
+void endWithoutAWindow(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr,
+                     "%s: окно показать нельзя: нет подключения к дисплею. Запустите программу в "
+                     "графическом сеансе.\n",
+                     arguments[0]);
+        std::_Exit(1);
+    }
+    if (handlerBeforeStart != nullptr) {
+        handlerBeforeStart(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+}
+
+// Runs before the application object is made, so that the guard covers its making.
 char** argumentsFor(const char* programName) {
     arguments[0] = const_cast<char*>(programName);
+    handlerBeforeStart = qInstallMessageHandler(endWithoutAWindow);
     return arguments;
 }
 
@@ -41,6 +66,7 @@ void giveKeyboardBack(const QPointer<QWidget>& owner) {
 
 Application::Application(const char* programName)
     : QApplication(argumentCount, argumentsFor(programName)) {
+    qInstallMessageHandler(handlerBeforeStart);
     // The program ends by its close sequence, not when its last visible window goes.
     setQuitOnLastWindowClosed(false);
     // The programs keep no settings, yet Qt's file dialog reads and writes its history and last
