@@ -79,7 +79,7 @@ private slots:
             windowManager_->setProcessEnvironment(environment);
             windowManager_->start(openbox(), {"--sm-disable"});
             QVERIFY(windowManager_->waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(x_->windowManagerRunning(), kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(x_->windowManagerTakesWindows(), kWaitMs);
         }
         // The windows of this process go to that display, through X11.
         qputenv("DISPLAY", xServer_->display().toLocal8Bit());
@@ -189,9 +189,13 @@ private slots:
         QFETCH(bool, framed);
         writePage("source.nvk", pageWithCaption("Викторина"));
         QVERIFY(showReader(framed) != 0);
+        // Qt learns the frame from the window manager's property a moment after it is set.
+        if (framed) {
+            QTRY_VERIFY_WITH_TIMEOUT(Form1->frameGeometry().height() > Form1->geometry().height(),
+                                     kWaitMs);
+        }
         const QRect screen(0, 0, 1024, 768);
         QTRY_VERIFY_WITH_TIMEOUT(screen.contains(Form1->frameGeometry()), kWaitMs);
-        QVERIFY(Form1->frameGeometry().height() > Form1->geometry().height() || !framed);
         QTRY_VERIFY_WITH_TIMEOUT(Form1->isActiveWindow(), kWaitMs);
     }
 

@@ -3,6 +3,9 @@
 
 #include <xcb/xcb.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -148,8 +151,27 @@ QList<quint32> XDisplay::values(unsigned window, const char* property) {
     return result;
 }
 
-bool XDisplay::windowManagerRunning() {
-    return !values(root_, "_NET_SUPPORTING_WM_CHECK").isEmpty();
+bool XDisplay::windowManagerTakesWindows(int waitMs) {
+    if (values(root_, "_NET_SUPPORTING_WM_CHECK").isEmpty()) {
+        return false;
+    }
+    const xcb_window_t probe = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, probe, root_, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(connection_, probe);
+    xcb_flush(connection_);
+    QElapsedTimer timer;
+    timer.start();
+    bool managed = false;
+    while (!managed && timer.elapsed() < waitMs) {
+        managed = !values(probe, "WM_STATE").isEmpty();
+        if (!managed) {
+            QThread::msleep(20);
+        }
+    }
+    xcb_destroy_window(connection_, probe);
+    xcb_flush(connection_);
+    return managed;
 }
 
 void XDisplay::requestMaximized(unsigned window, bool maximized) {

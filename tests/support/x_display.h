@@ -43,8 +43,10 @@ public:
     std::optional<QByteArray> bytes(unsigned window, const char* property);
     // The values of a 32-bit property ("_MOTIF_WM_HINTS"); empty when it is unset.
     QList<quint32> values(unsigned window, const char* property);
-    // Whether a window manager has announced itself on the root window.
-    bool windowManagerRunning();
+    // Whether a window manager takes new windows now: a probe window mapped for the purpose is
+    // managed (given WM_STATE) within `waitMs`. A manager that has announced itself on the root
+    // window may still be starting, and a window mapped then can be left unmanaged for good.
+    bool windowManagerTakesWindows(int waitMs = 500);
     // Asks the window manager to add or remove both maximized states, as a taskbar or the
     // maximize box does.
     void requestMaximized(unsigned window, bool maximized);
