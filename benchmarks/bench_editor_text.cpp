@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "application.h"
+#include "editor_window.h"
 #include "project_document.h"
 #include "qt_text.h"
 #include "ratio_reporter.h"
-#include "editor_window.h"
 #include "window_fonts.h"
 
 using tovrin::editor::TForm2;

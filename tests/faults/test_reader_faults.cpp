@@ -17,8 +17,8 @@
 #include "media_player.h"
 #include "modal_box_answerer.h"
 #include "private_sound_server.h"
-#include "system_error_text.h"
 #include "reader_window.h"
+#include "system_error_text.h"
 #include "usable_buttons.h"
 #include "wave_fixture.h"
 

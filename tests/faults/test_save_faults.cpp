@@ -19,14 +19,14 @@
 
 #include "application.h"
 #include "cp1251.h"
+#include "editor_window.h"
 #include "failures.h"
 #include "modal_box_answerer.h"
 #include "private_mounts.h"
 #include "project_document.h"
 #include "reference_texts.h"
-#include "system_error_text.h"
 #include "splash_window.h"
-#include "editor_window.h"
+#include "system_error_text.h"
 
 using tovrin::Application;
 using tovrin::ProjectDocument;

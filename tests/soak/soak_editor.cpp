@@ -16,10 +16,10 @@
 
 #include "application.h"
 #include "cp1251.h"
+#include "editor_window.h"
 #include "modal_box_answerer.h"
 #include "soak_memory.h"
 #include "splash_window.h"
-#include "editor_window.h"
 #include "workspace.h"
 
 using tovrin::Application;

@@ -17,8 +17,8 @@
 #include "application.h"
 #include "cp1251.h"
 #include "modal_box_answerer.h"
-#include "soak_memory.h"
 #include "reader_window.h"
+#include "soak_memory.h"
 #include "wave_fixture.h"
 
 using tovrin::Application;
