@@ -90,6 +90,11 @@ TForm2& loadedWindow() {
     return *window;
 }
 
+// The window keeps its controls private; the view is found by its name, as a test finds it.
+QPlainTextEdit* scriptEditor(const TForm2& window) {
+    return window.findChild<QPlainTextEdit*>(QStringLiteral("ScriptEditor"));
+}
+
 void LoadFileIntoScriptEditor(benchmark::State& state) {
     TForm2& window = loadedWindow();
     for (auto _ : state) {
@@ -98,7 +103,7 @@ void LoadFileIntoScriptEditor(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
         window.document().LoadFile(kFileName);
-        paint(window.ScriptEditor);
+        paint(scriptEditor(window));
     }
 }
 
@@ -131,7 +136,7 @@ void press(QWidget* widget, Qt::Key key, const QString& text) {
 
 // One letter typed and taken back, so that the text stays as it was.
 void typeAndErase(benchmark::State& state, TForm2& window, QTextCursor::MoveOperation where) {
-    QPlainTextEdit* view = window.ScriptEditor;
+    QPlainTextEdit* view = scriptEditor(window);
     view->setFocus();
     QTextCursor cursor = view->textCursor();
     cursor.movePosition(QTextCursor::End);
@@ -207,7 +212,7 @@ void measureMemory() {
             QCoreApplication::processEvents();
             const long before = residentKiB("VmRSS:");
             window.document().LoadFile(kFileName);
-            paint(window.ScriptEditor);
+            paint(scriptEditor(window));
             QCoreApplication::processEvents();
             const long figures[] = {residentKiB("VmRSS:") - before, residentKiB("VmHWM:") - before};
             const ssize_t written = write(channel[1], figures, sizeof figures);

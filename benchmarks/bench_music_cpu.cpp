@@ -47,7 +47,7 @@ double paplayCpu(const QString& file) {
 }
 
 double playerCpu() {
-    tovrin::MediaPlayer player;
+    tovrin::reader::MediaPlayer player;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     player.Open();

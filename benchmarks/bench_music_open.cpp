@@ -41,7 +41,7 @@ Figures openInNewProcess(const QString& folder) {
         {
             tovrin::Application app("bench_music_open");
             QDir::setCurrent(folder);
-            tovrin::MediaPlayer player;
+            tovrin::reader::MediaPlayer player;
             player.Open();
             figures.seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

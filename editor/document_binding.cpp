@@ -90,7 +90,7 @@ void DocumentBinding::takeEdit(int position, int added) {
         takeWholeText();
         return;
     }
-    document_.replaceRange(start, size - tailBytes - start, bytes);
+    document_.ReplaceRange(start, size - tailBytes - start, bytes);
     if (document_.Text().size() != static_cast<std::size_t>(viewLength() + lastBlock)) {
         takeWholeText();
     }

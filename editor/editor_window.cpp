@@ -26,9 +26,10 @@
 #include "system_colours.h"
 #include "window_fonts.h"
 
-tovrin::editor::TForm2* Form2 = nullptr;
-
 namespace tovrin::editor {
+
+TForm2* Form2 = nullptr;
+
 namespace {
 
 // The gutter's numbers: one per line of the first 33, each followed by a line break.
@@ -61,13 +62,13 @@ TForm2::TForm2(std::size_t capacity) : document_(capacity), commands_(document_,
     setPalette(palette);
     setAutoFillBackground(true);
 
-    buildMenu();
-    buildControls();
+    createMenu();
+    createControls();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu1);
-    layout->addWidget(scrollArea);
+    layout->addWidget(scrollArea_);
 
     // Until the frame is known, the designed outer size stands for the inner one.
     move(kDesignedFrame.topLeft());
@@ -89,20 +90,22 @@ TForm2::~TForm2() {
     }
 }
 
-void TForm2::buildControls() {
-    scrollArea = new QScrollArea(this);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setFocusPolicy(Qt::NoFocus);
-    scrollArea->setWidgetResizable(false);
-    scrollArea->setBackgroundRole(QPalette::Window);
-    scrollArea->viewport()->setBackgroundRole(QPalette::Window);
-    scrollArea->viewport()->setAutoFillBackground(true);
+void TForm2::createControls() {
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidgetResizable(false);
+    scrollArea_->setBackgroundRole(QPalette::Window);
+    scrollArea_->viewport()->setBackgroundRole(QPalette::Window);
+    scrollArea_->viewport()->setAutoFillBackground(true);
 
     // The controls keep their designed places; the window scrolls them when it is smaller.
-    controls = new QWidget;
-    controls->setFixedSize(kControlsExtent);
+    controls_ = new QWidget;
+    controls_->setObjectName(QStringLiteral("controls"));
+    controls_->setFixedSize(kControlsExtent);
 
-    Image1 = new QLabel(controls);
+    Image1 = new QLabel(controls_);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, -8, 865, 577);
     Image1->setScaledContents(true);
@@ -110,7 +113,7 @@ void TForm2::buildControls() {
     Image1->setAccessibleName(QStringLiteral("Фон"));
     // Its picture is decoded when the window is first shown: the splash comes up sooner.
 
-    ScriptEditor = new ProjectTextView(controls);
+    ScriptEditor = new ProjectTextView(controls_);
     ScriptEditor->setObjectName(QStringLiteral("ScriptEditor"));
     ScriptEditor->setAccessibleName(QStringLiteral("Текст проекта"));
     ScriptEditor->setGeometry(176, 8, 673, 545);
@@ -120,13 +123,13 @@ void TForm2::buildControls() {
     ScriptEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScriptEditor->setTabChangesFocus(true);
 
-    clear = new QPushButton(QStringLiteral("Очистить окно редактора"), controls);
+    clear = new QPushButton(QStringLiteral("Очистить окно редактора"), controls_);
     clear->setObjectName(QStringLiteral("clear"));
     clear->setGeometry(8, 40, 137, 33);
     connect(clear, &QPushButton::clicked, this,
             failureBoundary([this] { commands_.clearClick(); }));
 
-    tabs = new QPlainTextEdit(controls);
+    tabs = new QPlainTextEdit(controls_);
     tabs->setObjectName(QStringLiteral("tabs"));
     tabs->setAccessibleName(QStringLiteral("Номера строк"));
     tabs->setGeometry(152, 8, 25, 545);
@@ -142,10 +145,10 @@ void TForm2::buildControls() {
 
     setTabOrder(ScriptEditor, clear);
     setTabOrder(clear, tabs);
-    scrollArea->setWidget(controls);
+    scrollArea_->setWidget(controls_);
 }
 
-void TForm2::buildMenu() {
+void TForm2::createMenu() {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     const auto addMenu = [this](const QString& name, const QString& caption) {

@@ -50,30 +50,13 @@ public:
     ProjectDocument& document() { return document_; }
     const ProjectCommands& commands() const { return commands_; }
 
-    QScrollArea* scrollArea;
-    QWidget* controls;
-    QLabel* Image1;
-    QPlainTextEdit* ScriptEditor;
-    QPushButton* clear;
-    QPlainTextEdit* tabs;
-    QMenuBar* MainMenu1;
-    QMenu* N1;
-    QAction* N4;
-    QAction* N3;
-    QAction* N9;
-    QAction* N2;
-    QMenu* N5;
-    QAction* N6;
-    QMenu* N7;
-    QAction* N8;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void buildControls();
-    void buildMenu();
+    void createControls();
+    void createMenu();
     // Brings the outer size to the designed one once the window frame is known.
     void fitFrame();
 
@@ -83,6 +66,23 @@ private:
     void HideEditorWindow() override;
     void CloseSplashWindow() override;
 
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* controls_ = nullptr;
+    QLabel* Image1 = nullptr;
+    QPlainTextEdit* ScriptEditor = nullptr;
+    QPushButton* clear = nullptr;
+    QPlainTextEdit* tabs = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N9 = nullptr;
+    QAction* N2 = nullptr;
+    QMenu* N5 = nullptr;
+    QAction* N6 = nullptr;
+    QMenu* N7 = nullptr;
+    QAction* N8 = nullptr;
+
     ProjectDocument document_;
     ProjectCommands commands_;
     std::unique_ptr<DocumentBinding> binding_;
@@ -90,7 +90,7 @@ private:
     std::optional<std::string> fileToOpen_;
 };
 
-}  // namespace tovrin::editor
-
 // The program-wide reference to the editor window.
-extern tovrin::editor::TForm2* Form2;
+extern TForm2* Form2;
+
+}  // namespace tovrin::editor

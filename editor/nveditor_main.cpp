@@ -34,10 +34,10 @@ int main(int argc, char* argv[]) {
     app.setWindowIcon(tovrin::editor::assets::windowIcon());
     // Lets a Wayland desktop match the windows to their desktop entry and icon.
     app.setDesktopFileName(QStringLiteral("org.tovrin.Engine"));
-    app.AddWindow(Form1);
-    app.AddWindow(Form2);
+    app.AddWindow(tovrin::editor::Form1);
+    app.AddWindow(tovrin::editor::Form2);
     if (commandLine.projectFile) {
-        Form2->openWhenShown(*commandLine.projectFile);
+        tovrin::editor::Form2->openWhenShown(*commandLine.projectFile);
     }
     app.RunEventLoop();
     return 0;

@@ -10,9 +10,10 @@
 #include "failure_boundary.h"
 #include "system_colours.h"
 
-tovrin::editor::TForm1* Form1 = nullptr;
-
 namespace tovrin::editor {
+
+TForm1* Form1 = nullptr;
+
 namespace {
 
 constexpr int kTimer1Interval = 1000;

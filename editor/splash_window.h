@@ -24,11 +24,12 @@ public:
     // anything.
     void Timer1Timer();
 
-    QLabel* LaunchLogo;
-    QTimer* Timer1;
+private:
+    QLabel* LaunchLogo = nullptr;
+    QTimer* Timer1 = nullptr;
 };
 
-}  // namespace tovrin::editor
-
 // The program-wide reference to the splash window, the main window.
-extern tovrin::editor::TForm1* Form1;
+extern TForm1* Form1;
+
+}  // namespace tovrin::editor

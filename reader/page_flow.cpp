@@ -10,27 +10,27 @@ PageFlow::PageFlow(ProjectDocument& document, ReaderRequests& requests)
     : document_(document), requests_(requests) {}
 
 void PageFlow::FormCreate() {
-    requests_.setSourceViewVisible(false);
+    requests_.SetSourceViewVisible(false);
     loadPage(1);
-    requests_.openMusic();
-    requests_.playMusic();
+    requests_.OpenMusic();
+    requests_.PlayMusic();
     // Slots 16 and 17 count only on the first page, and only here.
-    requests_.loadPicture(document_.LineAt(slot::kPicture));
-    requests_.setInfoText(document_.LineAt(slot::kInfo));
+    requests_.LoadPicture(document_.LineAt(slot::kPicture));
+    requests_.SetInfoText(document_.LineAt(slot::kInfo));
 }
 
 void PageFlow::loadPage(std::size_t page) {
     document_.LoadFile(pageFile(page));
-    requests_.setCaption(document_.LineAt(slot::kProjectName));
+    requests_.SetCaption(document_.LineAt(slot::kProjectName));
     showSlot(slot::kStartMessage);
-    requests_.setAnswerCaption(AnswerButton::A, document_.LineAt(slot::kAnswerA));
-    requests_.setAnswerCaption(AnswerButton::B, document_.LineAt(slot::kAnswerB));
-    requests_.setAnswerCaption(AnswerButton::C, document_.LineAt(slot::kAnswerC));
-    requests_.setAnswerCaption(AnswerButton::D, document_.LineAt(slot::kAnswerD));
+    requests_.SetAnswerCaption(AnswerButton::A, document_.LineAt(slot::kAnswerA));
+    requests_.SetAnswerCaption(AnswerButton::B, document_.LineAt(slot::kAnswerB));
+    requests_.SetAnswerCaption(AnswerButton::C, document_.LineAt(slot::kAnswerC));
+    requests_.SetAnswerCaption(AnswerButton::D, document_.LineAt(slot::kAnswerD));
 }
 
 void PageFlow::showSlot(std::size_t slot) {
-    requests_.showMessageBox(document_.LineAt(slot));
+    requests_.ShowMessageBox(document_.LineAt(slot));
 }
 
 void PageFlow::nextClick() {
@@ -66,11 +66,11 @@ void PageFlow::DClick() {
 }
 
 void PageFlow::N2Click() {
-    requests_.setSourceViewVisible(true);
+    requests_.SetSourceViewVisible(true);
 }
 
 void PageFlow::N3Click() {
-    requests_.closeWindow();
+    requests_.CloseWindow();
 }
 
 void PageFlow::N4Click() {

@@ -13,20 +13,20 @@ class ReaderRequests {
 public:
     virtual ~ReaderRequests() = default;
 
-    virtual void setCaption(std::string_view text) = 0;
-    virtual void setAnswerCaption(AnswerButton button, std::string_view text) = 0;
+    virtual void SetCaption(std::string_view text) = 0;
+    virtual void SetAnswerCaption(AnswerButton button, std::string_view text) = 0;
     // Modal: returns once the user has closed the box.
-    virtual void showMessageBox(std::string_view text) = 0;
+    virtual void ShowMessageBox(std::string_view text) = 0;
     // Opens "music.wav", or fails with the media system's message.
-    virtual void openMusic() = 0;
+    virtual void OpenMusic() = 0;
     // Starts playback, which goes on by itself; never fails.
-    virtual void playMusic() = 0;
+    virtual void PlayMusic() = 0;
     // Replaces the picture, or fails and keeps the previous one.
-    virtual void loadPicture(std::string_view fileName) = 0;
-    virtual void setInfoText(std::string_view text) = 0;
-    virtual void setSourceViewVisible(bool visible) = 0;
+    virtual void LoadPicture(std::string_view fileName) = 0;
+    virtual void SetInfoText(std::string_view text) = 0;
+    virtual void SetSourceViewVisible(bool visible) = 0;
     // Closes the reader window; the program ends once the running handler has finished.
-    virtual void closeWindow() = 0;
+    virtual void CloseWindow() = 0;
 };
 
 }  // namespace tovrin::reader

@@ -81,7 +81,8 @@ TForm1::TForm1() {
     resize(minimumSize());
     move(kLeft, kTop);
 
-    pageFlow_ = std::make_unique<PageFlow>(ReaderScript->document(), *this);
+    pageFlow_ =
+        std::make_unique<PageFlow>(ReaderScript->document(), static_cast<ReaderRequests&>(*this));
     bindEvents();
 }
 
@@ -213,40 +214,40 @@ void TForm1::setBackground(QRgb colour) {
     clientArea_->setPalette(colours);
 }
 
-void TForm1::setCaption(std::string_view text) {
+void TForm1::SetCaption(std::string_view text) {
     setWindowTitle(toQString(text));
 }
 
-void TForm1::setAnswerCaption(AnswerButton button, std::string_view text) {
+void TForm1::SetAnswerCaption(AnswerButton button, std::string_view text) {
     QPushButton* const buttons[] = {A, B, C, D};
     buttons[static_cast<int>(button)]->setText(toQString(text));
 }
 
-void TForm1::showMessageBox(std::string_view text) {
+void TForm1::ShowMessageBox(std::string_view text) {
     Application::instance()->ShowMessageBox(text);
 }
 
-void TForm1::openMusic() {
+void TForm1::OpenMusic() {
     MediaPlayer1->Open();
 }
 
-void TForm1::playMusic() {
+void TForm1::PlayMusic() {
     MediaPlayer1->Play();
 }
 
-void TForm1::loadPicture(std::string_view fileName) {
+void TForm1::LoadPicture(std::string_view fileName) {
     obl->LoadPicture(cp1251::toUtf8(fileName));
 }
 
-void TForm1::setInfoText(std::string_view text) {
+void TForm1::SetInfoText(std::string_view text) {
     info->setText(toQString(text));
 }
 
-void TForm1::setSourceViewVisible(bool visible) {
+void TForm1::SetSourceViewVisible(bool visible) {
     ReaderScript->setVisible(visible);
 }
 
-void TForm1::closeWindow() {
+void TForm1::CloseWindow() {
     Application::instance()->CloseWindow(this);
 }
 

@@ -15,18 +15,15 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 
-namespace tovrin {
-class MediaPlayer;
-}
-
 namespace tovrin::reader {
 
 class InfoLabel;
+class MediaPlayer;
 class PageFlow;
 class PictureControl;
 class SourceView;
 
-class TForm1 : public Form, public ReaderRequests {
+class TForm1 : public Form, private ReaderRequests {
     Q_OBJECT
 
 public:
@@ -49,21 +46,21 @@ public:
     void N9Click();
     void N10Click();
 
-    // The page flow's requests.
-    void setCaption(std::string_view text) override;
-    void setAnswerCaption(AnswerButton button, std::string_view text) override;
-    void showMessageBox(std::string_view text) override;
-    void openMusic() override;
-    void playMusic() override;
-    void loadPicture(std::string_view fileName) override;
-    void setInfoText(std::string_view text) override;
-    void setSourceViewVisible(bool visible) override;
-    void closeWindow() override;
-
 protected:
     bool event(QEvent* event) override;
 
 private:
+    // The page flow's requests.
+    void SetCaption(std::string_view text) override;
+    void SetAnswerCaption(AnswerButton button, std::string_view text) override;
+    void ShowMessageBox(std::string_view text) override;
+    void OpenMusic() override;
+    void PlayMusic() override;
+    void LoadPicture(std::string_view fileName) override;
+    void SetInfoText(std::string_view text) override;
+    void SetSourceViewVisible(bool visible) override;
+    void CloseWindow() override;
+
     void createControls();
     void createMenu();
     void bindEvents();

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace tovrin {
+namespace tovrin::reader {
 namespace {
 
 // The folders the dynamic loader searches for the program's own libraries, in its order. Asked of
@@ -62,4 +62,4 @@ ModuleEntry loadModuleEntry(const std::string& fileName, const char* entryName) 
     return {entry, {}};
 }
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

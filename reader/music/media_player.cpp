@@ -8,12 +8,12 @@
 #include <QStyleOptionFocusRect>
 
 #include "failure_boundary.h"
-#include "failure_texts.h"
 #include "failures.h"
 #include "media_player_accessible.h"
+#include "music_texts.h"
 #include "player_glyphs.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 namespace {
 
 constexpr int kButtonCount = static_cast<int>(kPlayerButtons.size());
@@ -196,4 +196,4 @@ void MediaPlayer::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

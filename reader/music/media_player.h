@@ -9,7 +9,7 @@
 #include "music_device.h"
 #include "player_buttons.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 
 class MediaPlayer : public QWidget {
     Q_OBJECT
@@ -56,4 +56,4 @@ private:
     std::optional<PlayerButton> pressed_;
 };
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

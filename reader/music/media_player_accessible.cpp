@@ -8,7 +8,7 @@
 
 #include "media_player.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 namespace {
 
 constexpr int kButtonCount = static_cast<int>(kPlayerButtons.size());
@@ -171,4 +171,4 @@ void announceUsableButtons(MediaPlayer* player, std::bitset<kPlayerButtons.size(
     }
 }
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

@@ -7,7 +7,7 @@
 
 #include "player_buttons.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 
 class MediaPlayer;
 
@@ -19,4 +19,4 @@ void announceFocusedButton(MediaPlayer* player);
 // Tells it which buttons became usable or grey since `before`.
 void announceUsableButtons(MediaPlayer* player, std::bitset<kPlayerButtons.size()> before);
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

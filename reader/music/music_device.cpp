@@ -5,7 +5,7 @@
 
 #include "music_output_module.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 namespace {
 
 // How often the played time is compared with the duration while the music plays.
@@ -152,4 +152,4 @@ void MusicDevice::setMode(Mode mode) {
     }
 }
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

@@ -11,7 +11,7 @@
 
 #include "sound_output.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 
 class MusicDevice : public QObject {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
     Mode mode_ = Mode::Closed;
 };
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

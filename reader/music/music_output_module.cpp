@@ -4,7 +4,7 @@
 #include "failures.h"
 #include "program_module.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 
 std::unique_ptr<SoundOutput> openSoundOutput(std::string_view name,
                                              std::function<void()> stateChanged) {
@@ -14,4 +14,4 @@ std::unique_ptr<SoundOutput> openSoundOutput(std::string_view name,
     return std::unique_ptr<SoundOutput>(openOutput(name, std::move(stateChanged)));
 }
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

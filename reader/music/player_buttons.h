@@ -5,7 +5,7 @@
 #include <array>
 #include <bitset>
 
-namespace tovrin {
+namespace tovrin::reader {
 
 enum class PlayerButton { Play, Pause, Stop, Next, Prev, Step, Back, Record, Eject };
 
@@ -59,4 +59,4 @@ private:
     std::bitset<9> usable_;
 };
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace tovrin {
+namespace tovrin::reader {
 namespace {
 
 // Glyphs are drawn on an 11 x 9 grid, as small as the classic strip's.
@@ -112,4 +112,4 @@ void drawPlayerGlyph(QPainter& painter, const QRect& area, PlayerButton button, 
     painter.restore();
 }
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

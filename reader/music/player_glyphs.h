@@ -8,9 +8,9 @@
 
 class QPainter;
 
-namespace tovrin {
+namespace tovrin::reader {
 
 // Draws the glyph of `button` centred in `area`: in colour when usable, else grey and embossed.
 void drawPlayerGlyph(QPainter& painter, const QRect& area, PlayerButton button, bool usable);
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

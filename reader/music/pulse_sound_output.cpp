@@ -9,13 +9,15 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "failures.h"
+#include "music_texts.h"
 #include "sound_output.h"
 #include "sound_stream.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 namespace {
 
 // Audio buffered ahead of the sound server: long enough to keep wake-ups rare.
@@ -40,17 +42,17 @@ public:
         spec_.rate = static_cast<std::uint32_t>(sound_->sampleRate());
         spec_.channels = static_cast<std::uint8_t>(sound_->channels());
         if (!pa_sample_spec_valid(&spec_)) {
-            throw EMCIDeviceError("The audio output device cannot play this sound format");
+            throw EMCIDeviceError(std::string(texts::kFormatNotPlayable));
         }
         loop_ = pa_threaded_mainloop_new();
         lock_ = std::make_unique<LoopLock>(loop_);
         if (loop_ == nullptr || pa_threaded_mainloop_start(loop_) < 0) {
             release();
-            throw EMCIDeviceError("No audio output device is available");
+            throw EMCIDeviceError(std::string(texts::kNoAudioDevice));
         }
         if (!connect()) {
             release();
-            throw EMCIDeviceError("No audio output device is available");
+            throw EMCIDeviceError(std::string(texts::kNoAudioDevice));
         }
     }
 
@@ -293,10 +295,10 @@ private:
 };
 
 }  // namespace
-}  // namespace tovrin
+}  // namespace tovrin::reader
 
-extern "C" Q_DECL_EXPORT tovrin::SoundOutput* tovrinOpenSoundOutput(
+extern "C" Q_DECL_EXPORT tovrin::reader::SoundOutput* tovrinOpenSoundOutput(
     std::string_view name, std::function<void()> stateChanged) {
-    using namespace tovrin;
+    using namespace tovrin::reader;
     return new PulseSoundOutput(std::make_unique<SoundStream>(name), std::move(stateChanged));
 }

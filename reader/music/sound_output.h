@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-namespace tovrin {
+namespace tovrin::reader {
 
 class SoundOutput {
 public:
@@ -36,4 +36,4 @@ using OpenSoundOutput = SoundOutput* (*)(std::string_view name, std::function<vo
 inline constexpr const char* kMusicOutputModule = "libtovrin_music_output.so";
 inline constexpr const char* kOpenSoundOutputEntry = "tovrinOpenSoundOutput";
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

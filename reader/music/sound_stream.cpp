@@ -7,11 +7,11 @@
 #include <limits>
 #include <vector>
 
-#include "failure_texts.h"
 #include "failures.h"
 #include "file_names.h"
+#include "music_texts.h"
 
-namespace tovrin {
+namespace tovrin::reader {
 namespace {
 
 // More channels than this is not music for a quiz page.
@@ -94,4 +94,4 @@ std::int64_t SoundStream::read(std::int16_t* samples, std::int64_t count) {
     return got;
 }
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

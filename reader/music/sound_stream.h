@@ -10,7 +10,7 @@
 
 struct sf_private_tag;
 
-namespace tovrin {
+namespace tovrin::reader {
 
 class SoundStream {
 public:
@@ -48,4 +48,4 @@ private:
     std::int64_t position_ = 0;
 };
 
-}  // namespace tovrin
+}  // namespace tovrin::reader

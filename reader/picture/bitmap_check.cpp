@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "failure_texts.h"
 #include "failures.h"
+#include "picture_texts.h"
 
 namespace tovrin::reader {
 namespace {

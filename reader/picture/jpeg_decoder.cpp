@@ -12,6 +12,7 @@
 #include <csetjmp>
 
 #include "failures.h"
+#include "picture_texts.h"
 
 namespace tovrin::reader {
 namespace {
@@ -114,13 +115,13 @@ PixelSize readJpegHeader(std::span<const unsigned char> data) {
         if (*failure == JERR_INPUT_EMPTY || decompressor.ranOut()) {
             throw EReadError();
         }
-        throw EJPEG(*failure);
+        throw jpegFailure(*failure);
     }
     const PixelSize size{static_cast<int>(decompressor.info.image_width),
                          static_cast<int>(decompressor.info.image_height)};
     if (decompressor.info.image_width > kMaxPictureSide ||
         decompressor.info.image_height > kMaxPictureSide) {
-        throw EJPEG(JERR_IMAGE_TOO_BIG);
+        throw jpegFailure(JERR_IMAGE_TOO_BIG);
     }
     return size;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "metafile_svg.h"
 
-#include "failure_texts.h"
 #include "failures.h"
+#include "picture_texts.h"
 
 namespace tovrin::reader {
 

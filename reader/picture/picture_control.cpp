@@ -12,6 +12,7 @@
 #include "failures.h"
 #include "picture_decoders.h"
 #include "picture_fit.h"
+#include "picture_texts.h"
 
 namespace tovrin::reader {
 namespace {
@@ -74,7 +75,7 @@ void PictureControl::paintEvent(QPaintEvent* /*event*/) {
             describe(kDefaultName, QStringLiteral("JPEG"));
         }
         if (const auto failure = picture().takeDecodeFailure()) {
-            reportLater(std::make_exception_ptr(EJPEG(*failure)));
+            reportLater(std::make_exception_ptr(jpegFailure(*failure)));
         }
     } catch (...) {
         reportLater(std::current_exception());

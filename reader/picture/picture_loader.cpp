@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bitmap_check.h"
-#include "failure_texts.h"
 #include "failures.h"
 #include "metafile_svg.h"
+#include "picture_texts.h"
 #include "picture_types.h"
 
 namespace tovrin::reader {

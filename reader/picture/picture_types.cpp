@@ -7,6 +7,7 @@
 
 #include "failure_texts.h"
 #include "failures.h"
+#include "picture_texts.h"
 
 namespace tovrin::reader {
 namespace {
@@ -65,7 +66,8 @@ PictureType pictureTypeOf(std::string_view name) {
     if (const auto type = pictureTypeFor(extension)) {
         return *type;
     }
-    throw EInvalidGraphic(texts::formatMessage(texts::kUnknownPictureExtension, {extension}));
+    throw EInvalidGraphic(
+        tovrin::texts::formatMessage(texts::kUnknownPictureExtension, {extension}));
 }
 
 }  // namespace tovrin::reader

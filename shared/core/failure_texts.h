@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The exact texts of every failure message, and the one way their placeholders are filled.
+// The exact texts of the failures both programs meet, and the one way placeholders are filled.
+// Each program keeps its own failure texts beside it.
 #pragma once
 
 #include <initializer_list>
@@ -13,13 +14,6 @@ inline constexpr std::string_view kCannotCreateFile = "Cannot create file \"%s\"
 inline constexpr std::string_view kStreamWriteError = "Stream write error";
 inline constexpr std::string_view kStreamReadError = "Stream read error";
 inline constexpr std::string_view kTextExceedsMemoCapacity = "Text exceeds memo capacity";
-inline constexpr std::string_view kUnknownPictureExtension = "Unknown picture file extension (.%s)";
-inline constexpr std::string_view kBitmapNotValid = "Bitmap image is not valid";
-inline constexpr std::string_view kIconNotValid = "Icon image is not valid";
-inline constexpr std::string_view kMetafileNotValid = "Metafile is not valid";
-inline constexpr std::string_view kJpegError = "JPEG error #%d";
-inline constexpr std::string_view kUnknownErrorCode = "Unknown error code";
-inline constexpr std::string_view kNoMciDeviceOpen = "No MCI device open";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 
 // Replaces each "%s" or "%d" of the pattern, in order, with the next argument.

@@ -21,9 +21,6 @@ EWriteError::EWriteError() : Exception(std::string(texts::kStreamWriteError)) {}
 
 EReadError::EReadError() : Exception(std::string(texts::kStreamReadError)) {}
 
-EJPEG::EJPEG(int messageCode)
-    : Exception(texts::formatMessage(texts::kJpegError, {std::to_string(messageCode)})) {}
-
 EOutOfMemory::EOutOfMemory() : Exception(std::string(texts::kOutOfMemory)) {}
 
 }  // namespace tovrin

@@ -62,7 +62,7 @@ public:
 
 class EJPEG : public Exception {
 public:
-    explicit EJPEG(int messageCode);
+    using Exception::Exception;
 };
 
 class EMCIDeviceError : public Exception {

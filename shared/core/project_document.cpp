@@ -112,7 +112,7 @@ void ProjectDocument::SetText(std::string_view text) {
     replace(Buffer(normalised.begin(), normalised.end()), breaks);
 }
 
-void ProjectDocument::replaceRange(std::size_t offset, std::size_t count, std::string_view text) {
+void ProjectDocument::ReplaceRange(std::size_t offset, std::size_t count, std::string_view text) {
     offset = std::min(offset, text_.size());
     count = std::min(count, text_.size() - offset);
     const std::string normalised = normaliseLineBreaks(text);

@@ -39,7 +39,7 @@ public:
     void SetText(std::string_view text);
     // Replaces `count` bytes from `offset` with `text`, line breaks normalised: one edit in a
     // view, which touches only the bytes after it. `offset` must not fall inside a CR LF pair.
-    void replaceRange(std::size_t offset, std::size_t count, std::string_view text);
+    void ReplaceRange(std::size_t offset, std::size_t count, std::string_view text);
 
     std::size_t capacity() const { return capacity_; }
     // Called after every change of the text, so that a view can show it.

@@ -30,6 +30,7 @@
 #include "editor_assets.h"
 #include "editor_window.h"
 #include "modal_box_answerer.h"
+#include "named_child.h"
 #include "reference_texts.h"
 #include "splash_window.h"
 #include "system_error_text.h"
@@ -38,10 +39,13 @@
 using tovrin::Application;
 using tovrin::editor::builtInDeveloperDetails;
 using tovrin::editor::creditsText;
+using tovrin::editor::Form1;
+using tovrin::editor::Form2;
 using tovrin::editor::TForm1;
 using tovrin::editor::TForm2;
 using tovrin::editor::test::Workspace;
 using tovrin::test::ModalBoxAnswerer;
+using tovrin::test::namedChild;
 
 namespace {
 
@@ -113,19 +117,23 @@ private slots:
 
         QCOMPARE(bytes(Form2->document().Text()), templateBytes());
         // The view shows the same text, decoded, a line a slot.
-        QCOMPARE(Form2->ScriptEditor->toPlainText(),
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->toPlainText(),
                  QString::fromStdString(tovrin::cp1251::toUtf8(templateBytes().toStdString()))
                      .replace("\r\n", "\n"));
-        QCOMPARE(Form2->ScriptEditor->document()->blockCount(), 19);
-        QCOMPARE(Form2->ScriptEditor->toPlainText().section('\n', 16, 16), QString("\\obl.jpg"));
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->document()->blockCount(), 19);
+        QCOMPARE(
+            namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->toPlainText().section('\n', 16, 16),
+            QString("\\obl.jpg"));
 
         QStringList numbers;
         for (int n = 0; n <= 32; ++n) {
             numbers.append(QString::number(n));
         }
-        QCOMPARE(Form2->tabs->toPlainText(), numbers.join('\n') + '\n');
-        QVERIFY(!Form2->tabs->isEnabled());
-        QCOMPARE(Form2->clear->text(), QString("Очистить окно редактора"));
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "tabs")->toPlainText(),
+                 numbers.join('\n') + '\n');
+        QVERIFY(!namedChild<QPlainTextEdit>(Form2, "tabs")->isEnabled());
+        QCOMPARE(namedChild<QPushButton>(Form2, "clear")->text(),
+                 QString("Очистить окно редактора"));
         QCOMPARE(Form2->windowTitle(), QString("Tovrin Engine"));
     }
 
@@ -134,15 +142,16 @@ private slots:
     // wraps instead of scrolling sideways, and Tab moves on instead of typing a tab.
     void editorWindowOnScreen() {
         TForm2* form = Form2;
-        QPlainTextEdit* editor = form->ScriptEditor;
-        for (QWidget* control : {static_cast<QWidget*>(editor), static_cast<QWidget*>(form->clear),
-                                 static_cast<QWidget*>(form->tabs)}) {
+        QPlainTextEdit* editor = namedChild<QPlainTextEdit>(form, "ScriptEditor");
+        for (QWidget* control : {static_cast<QWidget*>(editor),
+                                 static_cast<QWidget*>(namedChild<QPushButton>(form, "clear")),
+                                 static_cast<QWidget*>(namedChild<QPlainTextEdit>(form, "tabs"))}) {
             QCOMPARE(QFontInfo(control->font()).pixelSize(), 11);
             QVERIFY(QStringList({"Liberation Sans", "DejaVu Sans"})
                         .contains(QFontInfo(control->font()).family()));
         }
         // The background picture waits for the window's first showing.
-        QVERIFY(form->Image1->pixmap().isNull());
+        QVERIFY(namedChild<QLabel>(form, "Image1")->pixmap().isNull());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         const auto colours = [](QWidget* view) {
@@ -158,7 +167,8 @@ private slots:
         const auto [viewBackground, viewColours] = colours(editor->viewport());
         QCOMPARE(viewBackground, QRgb(0x696969));
         QVERIFY(viewColours.contains(0xFFFFFF));  // fully covered pixels of the letters
-        const auto [gutterBackground, gutterColours] = colours(form->tabs->viewport());
+        const auto [gutterBackground, gutterColours] =
+            colours(namedChild<QPlainTextEdit>(form, "tabs")->viewport());
         QCOMPARE(gutterBackground, QRgb(0xFFFFFF));
         QRgb darkest = 0xFFFFFF;
         for (const QRgb colour : gutterColours) {
@@ -176,11 +186,12 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString(400, u'w'));
 
         // The gutter overlaps the text view by one pixel and lies above it.
-        QWidget* atOverlap = form->controls->childAt(176, 300);
-        QVERIFY(atOverlap == form->tabs || form->tabs->isAncestorOf(atOverlap));
+        QWidget* atOverlap = namedChild<QWidget>(form, "controls")->childAt(176, 300);
+        QVERIFY(atOverlap == namedChild<QPlainTextEdit>(form, "tabs") ||
+                namedChild<QPlainTextEdit>(form, "tabs")->isAncestorOf(atOverlap));
         // The background picture is stretched over the whole control.
-        QCOMPARE(form->Image1->pixmap().size(), QSize(1024, 768));
-        QVERIFY(form->Image1->hasScaledContents());
+        QCOMPARE(namedChild<QLabel>(form, "Image1")->pixmap().size(), QSize(1024, 768));
+        QVERIFY(namedChild<QLabel>(form, "Image1")->hasScaledContents());
         QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(16, 16));
     }
 
@@ -188,15 +199,17 @@ private slots:
         Form2->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form2));
         QCOMPARE(Form2->frameGeometry(), QRect(218, 225, 887, 632));
-        QCOMPARE(Form2->Image1->geometry(), QRect(0, -8, 865, 577));
-        QCOMPARE(Form2->ScriptEditor->geometry(), QRect(176, 8, 673, 545));
-        QCOMPARE(Form2->clear->geometry(), QRect(8, 40, 137, 33));
-        QCOMPARE(Form2->tabs->geometry(), QRect(152, 8, 25, 545));
-        QCOMPARE(Form2->controls->size(), QSize(865, 569));
-        QCOMPARE(Form2->ScriptEditor->mapTo(Form2, QPoint()).y(), Form2->MainMenu1->height() + 8);
+        QCOMPARE(namedChild<QLabel>(Form2, "Image1")->geometry(), QRect(0, -8, 865, 577));
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->geometry(),
+                 QRect(176, 8, 673, 545));
+        QCOMPARE(namedChild<QPushButton>(Form2, "clear")->geometry(), QRect(8, 40, 137, 33));
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "tabs")->geometry(), QRect(152, 8, 25, 545));
+        QCOMPARE(namedChild<QWidget>(Form2, "controls")->size(), QSize(865, 569));
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->mapTo(Form2, QPoint()).y(),
+                 namedChild<QMenuBar>(Form2, "MainMenu1")->height() + 8);
 
         // At its designed size the window shows all controls without scroll bars.
-        QScrollArea* area = Form2->scrollArea;
+        QScrollArea* area = namedChild<QScrollArea>(Form2, "scrollArea");
         QVERIFY(!area->horizontalScrollBar()->isVisible());
         QVERIFY(!area->verticalScrollBar()->isVisible());
 
@@ -211,20 +224,21 @@ private slots:
         Form2->resize(1200, 900);
         QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
         QVERIFY(!area->verticalScrollBar()->isVisible());
-        QCOMPARE(Form2->controls->geometry(), QRect(0, 0, 865, 569));
-        QCOMPARE(Form2->ScriptEditor->geometry(), QRect(176, 8, 673, 545));
+        QCOMPARE(namedChild<QWidget>(Form2, "controls")->geometry(), QRect(0, 0, 865, 569));
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->geometry(),
+                 QRect(176, 8, 673, 545));
         QCOMPARE(colourAt(Form2, QPoint(1000, 700)), QColor(0xB9D1EA));
     }
 
     void splashWindow() {
         TForm1* splash = Form1;
         QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(splash->LaunchLogo->geometry(), QRect(0, 0, 625, 281));
-        QCOMPARE(splash->LaunchLogo->pixmap().size(), QSize(620, 275));
-        QCOMPARE(splash->Timer1->interval(), 1000);
-        QVERIFY(splash->Timer1->isActive());
+        QCOMPARE(namedChild<QLabel>(splash, "LaunchLogo")->geometry(), QRect(0, 0, 625, 281));
+        QCOMPARE(namedChild<QLabel>(splash, "LaunchLogo")->pixmap().size(), QSize(620, 275));
+        QCOMPARE(namedChild<QTimer>(splash, "Timer1")->interval(), 1000);
+        QVERIFY(namedChild<QTimer>(splash, "Timer1")->isActive());
         // The tick is not this test's business.
-        splash->Timer1->stop();
+        namedChild<QTimer>(splash, "Timer1")->stop();
         QCOMPARE(splash->palette().color(QPalette::Window), QColor(0xF0F0F0));
 
         splash->show();
@@ -237,15 +251,20 @@ private slots:
     }
 
     void menuCaptions() {
-        QMenuBar* bar = Form2->MainMenu1;
+        QMenuBar* bar = namedChild<QMenuBar>(Form2, "MainMenu1");
         QCOMPARE(captions(bar->actions()), QStringList({"Проект", "Помощь", "Автор"}));
-        QCOMPARE(captions(Form2->N1->actions()), QStringList({"Открыть проект", "Сохранить проект",
-                                                              "Компилировать проект", "Выход"}));
-        QCOMPARE(captions(Form2->N5->actions()), QStringList({"Справочник по языку  Товрин"}));
-        QCOMPARE(captions(Form2->N7->actions()), QStringList({"Автор"}));
-        QCOMPARE(Form2->N1->actions(),
-                 QList<QAction*>({Form2->N4, Form2->N3, Form2->N9, Form2->N2}));
-        for (QMenu* menu : {Form2->N1, Form2->N5, Form2->N7}) {
+        QCOMPARE(
+            captions(namedChild<QMenu>(Form2, "N1")->actions()),
+            QStringList({"Открыть проект", "Сохранить проект", "Компилировать проект", "Выход"}));
+        QCOMPARE(captions(namedChild<QMenu>(Form2, "N5")->actions()),
+                 QStringList({"Справочник по языку  Товрин"}));
+        QCOMPARE(captions(namedChild<QMenu>(Form2, "N7")->actions()), QStringList({"Автор"}));
+        QCOMPARE(
+            namedChild<QMenu>(Form2, "N1")->actions(),
+            QList<QAction*>({namedChild<QAction>(Form2, "N4"), namedChild<QAction>(Form2, "N3"),
+                             namedChild<QAction>(Form2, "N9"), namedChild<QAction>(Form2, "N2")}));
+        for (QMenu* menu : {namedChild<QMenu>(Form2, "N1"), namedChild<QMenu>(Form2, "N5"),
+                            namedChild<QMenu>(Form2, "N7")}) {
             for (const QAction* item : menu->actions()) {
                 QVERIFY(!item->isSeparator());
                 QVERIFY(item->shortcut().isEmpty());
@@ -261,26 +280,26 @@ private slots:
         Form2->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form2));
         // The first activation gives the text view the keyboard focus.
-        QCOMPARE(QApplication::focusWidget(), Form2->ScriptEditor);
+        QCOMPARE(QApplication::focusWidget(), namedChild<QPlainTextEdit>(Form2, "ScriptEditor"));
 
-        QTextCursor cursor = Form2->ScriptEditor->textCursor();
+        QTextCursor cursor = namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->textCursor();
         cursor.setPosition(4);  // after "Name"
-        Form2->ScriptEditor->setTextCursor(cursor);
-        QTest::keyClick(Form2->ScriptEditor, Qt::Key_Return);
+        namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->setTextCursor(cursor);
+        QTest::keyClick(namedChild<QPlainTextEdit>(Form2, "ScriptEditor"), Qt::Key_Return);
         QVERIFY(bytes(Form2->document().Text()).startsWith("Name\r\n\r\nTovrinEngine\r\n"));
         QCOMPARE(Form2->document().LineCount(), std::size_t{19});
 
         // Tab moves on to the button, then back past the disabled gutter; it types nothing.
         const QByteArray before = bytes(Form2->document().Text());
-        QTest::keyClick(Form2->ScriptEditor, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Form2->clear);
-        QTest::keyClick(Form2->clear, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Form2->ScriptEditor);
+        QTest::keyClick(namedChild<QPlainTextEdit>(Form2, "ScriptEditor"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), namedChild<QPushButton>(Form2, "clear"));
+        QTest::keyClick(namedChild<QPushButton>(Form2, "clear"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), namedChild<QPlainTextEdit>(Form2, "ScriptEditor"));
         QCOMPARE(bytes(Form2->document().Text()), before);
 
         // Clicking the gutter does not take the focus from the text view.
-        QTest::mouseClick(Form2->tabs->viewport(), Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), Form2->ScriptEditor);
+        QTest::mouseClick(namedChild<QPlainTextEdit>(Form2, "tabs")->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), namedChild<QPlainTextEdit>(Form2, "ScriptEditor"));
     }
 
     void russianTypedIsSavedAsWindows1251() {
@@ -288,24 +307,25 @@ private slots:
         Form2->show();
         Form2->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form2));
-        QTest::mouseClick(Form2->clear, Qt::LeftButton);
-        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString());
+        QTest::mouseClick(namedChild<QPushButton>(Form2, "clear"), Qt::LeftButton);
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->toPlainText(), QString());
         QCOMPARE(bytes(Form2->document().Text()), QByteArray(""));
 
-        Form2->ScriptEditor->setFocus();
-        typeText(Form2->ScriptEditor, QString("Привет, мир! Ёж №5"));
-        QTest::keyClick(Form2->ScriptEditor, Qt::Key_Return);
+        namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->setFocus();
+        typeText(namedChild<QPlainTextEdit>(Form2, "ScriptEditor"), QString("Привет, мир! Ёж №5"));
+        QTest::keyClick(namedChild<QPlainTextEdit>(Form2, "ScriptEditor"), Qt::Key_Return);
         // A character without a Windows-1251 byte becomes "?", in the view as well.
-        typeText(Form2->ScriptEditor, QString("€ 中"));
-        Form2->ScriptEditor->insertPlainText(QString::fromUtf8("😀."));
+        typeText(namedChild<QPlainTextEdit>(Form2, "ScriptEditor"), QString("€ 中"));
+        namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->insertPlainText(QString::fromUtf8("😀."));
         const QByteArray expected = cp1251("Привет, мир! Ёж №5\r\n€ ??.");
         QCOMPARE(bytes(Form2->document().Text()), expected);
-        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Привет, мир! Ёж №5\n€ ??."));
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->toPlainText(),
+                 QString("Привет, мир! Ёж №5\n€ ??."));
         QCOMPARE(bytes(Form2->document().LineAt(1)), cp1251("€ ??."));
 
         // Save project with the dialog cancelled writes "source" and "compiled\source.nvk".
         ModalBoxAnswerer answerer(Qt::Key_Escape);
-        Form2->N3->trigger();
+        namedChild<QAction>(Form2, "N3")->trigger();
         QCOMPARE(answerer.boxes().size(), 1);
         QCOMPARE(workspace_->read("source"), expected);
         QCOMPARE(workspace_->read("compiled/source.nvk"), expected);
@@ -315,10 +335,11 @@ private slots:
     void commandsChangeTheView() {
         workspace_->makeDir("projects");
         workspace_->write("projects/tutorial.nvk", cp1251("Справка\nпо языку\r\n"));
-        Form2->N6->trigger();
-        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Справка\nпо языку\n"));
-        Form2->clear->click();
-        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString());
+        namedChild<QAction>(Form2, "N6")->trigger();
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->toPlainText(),
+                 QString("Справка\nпо языку\n"));
+        namedChild<QPushButton>(Form2, "clear")->click();
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->toPlainText(), QString());
         QCOMPARE(Form2->document().LineCount(), std::size_t{0});
     }
 
@@ -393,7 +414,8 @@ private slots:
         Form2->show();
         if (failure.isEmpty()) {
             QTRY_COMPARE(bytes(Form2->document().Text()), QByteArray("Quiz\r\nFirst\r\n"));
-            QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Quiz\nFirst\n"));
+            QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->toPlainText(),
+                     QString("Quiz\nFirst\n"));
             QCOMPARE(Form2->commands().OpenDialog1().fileName, fileName.toStdString());
             QVERIFY(answerer.boxes().isEmpty());
         } else {
@@ -445,7 +467,7 @@ private slots:
             QTest::keyClick(nameField(dialog), Qt::Key_Return);
             QVERIFY(dialog->isVisible());
         };
-        Form2->N4->trigger();
+        namedChild<QAction>(Form2, "N4")->trigger();
         QVERIFY(seen != nullptr);
         QCOMPARE(bytes(Form2->document().Text()), templateBytes());
         QCOMPARE(QDir::currentPath(), workspace_->path());
@@ -455,9 +477,10 @@ private slots:
         look = [&](QFileDialog* dialog) {
             nameField(dialog)->setText(workspace_->path("quizzes/quiz"));
         };
-        Form2->N4->trigger();
+        namedChild<QAction>(Form2, "N4")->trigger();
         QCOMPARE(bytes(Form2->document().Text()), QByteArray("Quiz\r\nFirst\r\n"));
-        QCOMPARE(Form2->ScriptEditor->toPlainText(), QString("Quiz\nFirst\n"));
+        QCOMPARE(namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->toPlainText(),
+                 QString("Quiz\nFirst\n"));
         QCOMPARE(QDir::currentPath(), workspace_->path());
 
         // The next run starts at the remembered file.
@@ -466,7 +489,7 @@ private slots:
             QCOMPARE(dialog->directory().absolutePath(), workspace_->path("quizzes"));
             QCOMPARE(nameField(dialog)->text(), QString("quiz.nvk"));
         };
-        Form2->N4->trigger();
+        namedChild<QAction>(Form2, "N4")->trigger();
         QCOMPARE(answerer.boxes().size(), 3);
         QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName),
                  bytes(workspace_->name("quizzes/quiz.nvk")));
@@ -490,7 +513,7 @@ private slots:
         workspace_->makeDir("projects");
         workspace_->write("projects/tutorial.nvk", "Reference\r\n");
         Form2->show();
-        QPlainTextEdit* view = Form2->ScriptEditor;
+        QPlainTextEdit* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
         auto text = [] { return bytes(Form2->document().Text()); };
 
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
@@ -506,9 +529,11 @@ private slots:
             }
         });
         if (command == "clear") {
-            QTest::mouseClick(Form2->clear, Qt::LeftButton);
+            QTest::mouseClick(namedChild<QPushButton>(Form2, "clear"), Qt::LeftButton);
         } else {
-            (command == "open" ? Form2->N4 : Form2->N6)->trigger();
+            (command == "open" ? namedChild<QAction>(Form2, "N4")
+                               : namedChild<QAction>(Form2, "N6"))
+                ->trigger();
         }
         QCOMPARE(answerer.boxes().size(), boxes);
         QCOMPARE(text(), replaced);
@@ -544,7 +569,7 @@ private slots:
                 nameField(dialog)->setText(workspace_->path("quiz.nvk"));
             }
         });
-        Form2->N4->trigger();
+        namedChild<QAction>(Form2, "N4")->trigger();
         QCOMPARE(answerer.boxes().size(), 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), stored);
@@ -584,7 +609,7 @@ private slots:
                 nameField(dialog)->setText(workspace_->path(typed));
             }
         });
-        Form2->N4->trigger();
+        namedChild<QAction>(Form2, "N4")->trigger();
 
         QCOMPARE(bytes(Form2->document().Text()), templateBytes());
         QCOMPARE(QDir::currentPath(), workspace_->path());
@@ -607,7 +632,7 @@ private slots:
                 nameField(dialog)->setText(workspace_->path("missing.nvk"));
             }
         });
-        Form2->N4->trigger();
+        namedChild<QAction>(Form2, "N4")->trigger();
         // The dialog was confirmed, so it remembers the typed path although the load failed.
         QCOMPARE(bytes(Form2->commands().OpenDialog1().fileName),
                  bytes(workspace_->name("missing.nvk")));
@@ -628,10 +653,10 @@ private slots:
                 nameField(dialog)->setText(workspace_->path(typed));
             }
         });
-        Form2->N4->trigger();
+        namedChild<QAction>(Form2, "N4")->trigger();
         QCOMPARE(bytes(Form2->document().Text()), QByteArray("Quiz\r\n"));
         typed = saved;
-        Form2->N3->trigger();
+        namedChild<QAction>(Form2, "N3")->trigger();
 
         QCOMPARE(answerer.boxes().size(), 2);
         for (const QString& file : {saved, QString("source"), QString("compiled/source.nvk")}) {
@@ -665,7 +690,7 @@ private slots:
                 }
             }
         });
-        (saving ? Form2->N3 : Form2->N4)->trigger();
+        (saving ? namedChild<QAction>(Form2, "N3") : namedChild<QAction>(Form2, "N4"))->trigger();
 
         QCOMPARE(dialogRuns, 2);
         QCOMPARE(answerer.boxes().size(), 3);
@@ -701,7 +726,7 @@ private slots:
             // An existing file is replaced without a question.
             nameField(dialog)->setText(workspace_->path("quizzes/quiz"));
         });
-        Form2->N3->trigger();
+        namedChild<QAction>(Form2, "N3")->trigger();
 
         // One dialog and no other box; the fixed files land in the folder the editor was started
         // in, wherever the chosen one is.
@@ -724,11 +749,11 @@ private slots:
                 nameField(dialog)->setText(workspace_->path("compiled/source2.nvk"));
             }
         });
-        Form2->N3->trigger();
+        namedChild<QAction>(Form2, "N3")->trigger();
         QCOMPARE(answerer.boxes().size(), 2);
         QCOMPARE(workspace_->read("compiled/source2.nvk"), templateBytes());
         QVERIFY(!workspace_->exists("compiled/source"));
-        Form2->N6->trigger();
+        namedChild<QAction>(Form2, "N6")->trigger();
         QCOMPARE(answerer.boxes().size(), 2);
         QCOMPARE(bytes(Form2->document().Text()), QByteArray("Reference\r\n"));
     }
@@ -760,7 +785,7 @@ private slots:
             QTimer::singleShot(2500, [&] {
                 stayedMinimised = Form2->isMinimized() && Form2->isVisible();
                 splashStayedHidden = !Form1->isVisible();
-                Form2->N2->trigger();
+                namedChild<QAction>(Form2, "N2")->trigger();
             });
         });
         poll.start(10);
@@ -806,9 +831,9 @@ private slots:
             }
             Form1->Timer1Timer();
             editorEverShown = Form2->isVisible();
-            Form2->ScriptEditor->insertPlainText("unsaved");
+            namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->insertPlainText("unsaved");
             if (how == "exit") {
-                Form2->N2->trigger();
+                namedChild<QAction>(Form2, "N2")->trigger();
             } else {
                 Form2->close();
             }

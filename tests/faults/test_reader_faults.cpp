@@ -23,10 +23,10 @@
 #include "wave_fixture.h"
 
 using tovrin::Application;
-using tovrin::MediaPlayer;
-using tovrin::MusicDevice;
-using tovrin::PlayerButton;
 using tovrin::reader::Form1;
+using tovrin::reader::MediaPlayer;
+using tovrin::reader::MusicDevice;
+using tovrin::reader::PlayerButton;
 using tovrin::test::ModalBoxAnswerer;
 using tovrin::test::PrivateSoundServer;
 using tovrin::test::usableButtons;

@@ -22,6 +22,7 @@
 #include "editor_window.h"
 #include "failures.h"
 #include "modal_box_answerer.h"
+#include "named_child.h"
 #include "private_mounts.h"
 #include "project_document.h"
 #include "reference_texts.h"
@@ -30,7 +31,10 @@
 
 using tovrin::Application;
 using tovrin::ProjectDocument;
+using tovrin::editor::Form1;
+using tovrin::editor::Form2;
 using tovrin::test::ModalBoxAnswerer;
+using tovrin::test::namedChild;
 
 namespace {
 
@@ -246,7 +250,8 @@ private slots:
         openProject("quiz.nvk");
         QCOMPARE(QByteArray::fromStdString(std::string(Form2->document().Text())),
                  QByteArray("the quiz\r\n"));
-        Form2->ScriptEditor->appendPlainText(QStringLiteral("edited"));
+        namedChild<QPlainTextEdit>(Form2, "ScriptEditor")
+            ->appendPlainText(QStringLiteral("edited"));
         const QByteArray edited = QByteArray::fromStdString(std::string(Form2->document().Text()));
         QVERIFY(edited.endsWith("edited"));
 
@@ -323,7 +328,7 @@ private slots:
         QVERIFY(QDir().mkdir("shelf"));
         write("shelf/quiz.nvk", "old");
         // More than the page of disk that the old text holds.
-        Form2->ScriptEditor->setPlainText(QString(3 * 4096, u'x'));
+        namedChild<QPlainTextEdit>(Form2, "ScriptEditor")->setPlainText(QString(3 * 4096, u'x'));
         QVERIFY(tovrin::test::fillDisk(".") > 0);
         QCOMPARE(::chmod("shelf", 0555), 0);
         const QMap<QString, QByteArray> before = tree(".");
@@ -345,7 +350,7 @@ private:
                 nameField(dialog)->setText(QDir::current().filePath(name));
             }
         });
-        Form2->N4->trigger();
+        namedChild<QAction>(Form2, "N4")->trigger();
         QCOMPARE(answerer.boxes().size(), 1);
     }
     // Runs Save project, choosing `name` (the dialog is cancelled when it is empty), and returns
@@ -365,7 +370,7 @@ private:
                 connect(dialog, &QDialog::finished, this, onClose);
             }
         });
-        Form2->N3->trigger();
+        namedChild<QAction>(Form2, "N3")->trigger();
         return answerer.boxes();
     }
     static QLineEdit* nameField(QWidget* dialog) {

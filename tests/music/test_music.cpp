@@ -22,9 +22,9 @@
 #include "wave_fixture.h"
 
 using tovrin::Application;
-using tovrin::MediaPlayer;
-using tovrin::MusicDevice;
-using tovrin::PlayerButton;
+using tovrin::reader::MediaPlayer;
+using tovrin::reader::MusicDevice;
+using tovrin::reader::PlayerButton;
 using tovrin::test::ModalBoxAnswerer;
 using tovrin::test::usableButtons;
 
@@ -123,7 +123,7 @@ private slots:
         flac.replace(8 + 14, 4, QByteArray(4, '\xFF'));
         tovrin::test::writeBytes("music.wav", flac);
 
-        tovrin::SoundStream sound("music.wav");
+        tovrin::reader::SoundStream sound("music.wav");
         QCOMPARE(sound.channels(), 2);
         QVERIFY(sound.frames() > 800);
         std::vector<std::int16_t> piece(2 * 4096);

@@ -10,40 +10,40 @@ void RecordingRequests::record(const std::string& name, std::optional<std::strin
     }
 }
 
-void RecordingRequests::setCaption(std::string_view text) {
+void RecordingRequests::SetCaption(std::string_view text) {
     record("caption", text);
 }
 
-void RecordingRequests::setAnswerCaption(reader::AnswerButton button, std::string_view text) {
+void RecordingRequests::SetAnswerCaption(reader::AnswerButton button, std::string_view text) {
     static constexpr const char* kNames[] = {"A", "B", "C", "D"};
     record(kNames[static_cast<int>(button)], text);
 }
 
-void RecordingRequests::showMessageBox(std::string_view text) {
+void RecordingRequests::ShowMessageBox(std::string_view text) {
     record("message", text);
 }
 
-void RecordingRequests::openMusic() {
+void RecordingRequests::OpenMusic() {
     record("openMusic");
 }
 
-void RecordingRequests::playMusic() {
+void RecordingRequests::PlayMusic() {
     record("playMusic");
 }
 
-void RecordingRequests::loadPicture(std::string_view fileName) {
+void RecordingRequests::LoadPicture(std::string_view fileName) {
     record("picture", fileName);
 }
 
-void RecordingRequests::setInfoText(std::string_view text) {
+void RecordingRequests::SetInfoText(std::string_view text) {
     record("info", text);
 }
 
-void RecordingRequests::setSourceViewVisible(bool visible) {
+void RecordingRequests::SetSourceViewVisible(bool visible) {
     record("sourceView", visible ? "shown" : "hidden");
 }
 
-void RecordingRequests::closeWindow() {
+void RecordingRequests::CloseWindow() {
     record("close");
 }
 

@@ -21,15 +21,15 @@ public:
     // Requests named here ("openMusic", "picture" ...) throw from the given function.
     std::map<std::string, std::function<void()>> failures;
 
-    void setCaption(std::string_view text) override;
-    void setAnswerCaption(reader::AnswerButton button, std::string_view text) override;
-    void showMessageBox(std::string_view text) override;
-    void openMusic() override;
-    void playMusic() override;
-    void loadPicture(std::string_view fileName) override;
-    void setInfoText(std::string_view text) override;
-    void setSourceViewVisible(bool visible) override;
-    void closeWindow() override;
+    void SetCaption(std::string_view text) override;
+    void SetAnswerCaption(reader::AnswerButton button, std::string_view text) override;
+    void ShowMessageBox(std::string_view text) override;
+    void OpenMusic() override;
+    void PlayMusic() override;
+    void LoadPicture(std::string_view fileName) override;
+    void SetInfoText(std::string_view text) override;
+    void SetSourceViewVisible(bool visible) override;
+    void CloseWindow() override;
 
 private:
     void record(const std::string& name, std::optional<std::string_view> argument = {});

@@ -74,10 +74,9 @@ private slots:
 
     void placeholdersFillInOrder() {
         using tovrin::texts::formatMessage;
-        QCOMPARE(formatMessage(tovrin::texts::kUnknownPictureExtension, {""}),
-                 std::string("Unknown picture file extension (.)"));
+        QCOMPARE(formatMessage(tovrin::texts::kCannotOpenFile, {"", "Why"}),
+                 std::string("Cannot open file \"\". Why"));
         QCOMPARE(formatMessage("%s and %d, 100%", {"a", "7"}), std::string("a and 7, 100%"));
-        QCOMPARE(tovrin::EJPEG(53).Message(), std::string("JPEG error #53"));
     }
 };
 

@@ -252,14 +252,14 @@ private slots:
         document.SetText(start);
         int changes = 0;
         document.setChangeHandler([&changes] { ++changes; });
-        document.replaceRange(offset, count, text);
+        document.ReplaceRange(offset, count, text);
         QCOMPARE(std::string(document.Text()), expected);
         QCOMPARE(changes, 1);
         ProjectDocument whole;
         whole.SetText(expected);
         QCOMPARE(document.LineCount(), whole.LineCount());
         // An edit that changes nothing is no change.
-        document.replaceRange(0, 1, expected.substr(0, 1));
+        document.ReplaceRange(0, 1, expected.substr(0, 1));
         QCOMPARE(changes, 1);
     }
 

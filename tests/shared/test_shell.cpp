@@ -126,7 +126,7 @@ private slots:
             if (kind == "write") {
                 throw tovrin::EWriteError();
             } else if (kind == "jpeg") {
-                throw tovrin::EJPEG(42);
+                throw tovrin::EJPEG(text);
             } else if (kind == "graphic") {
                 throw tovrin::EInvalidGraphic(text);
             } else if (kind == "memory") {

@@ -18,13 +18,17 @@
 #include "cp1251.h"
 #include "editor_window.h"
 #include "modal_box_answerer.h"
+#include "named_child.h"
 #include "soak_memory.h"
 #include "splash_window.h"
 #include "workspace.h"
 
 using tovrin::Application;
+using tovrin::editor::Form1;
+using tovrin::editor::Form2;
 using tovrin::editor::test::Workspace;
 using tovrin::test::ModalBoxAnswerer;
+using tovrin::test::namedChild;
 
 namespace {
 
@@ -100,7 +104,7 @@ private slots:
             const QByteArray expected = projectBytes(project);
 
             choice = workspace.path(projectName(project));
-            Form2->N4->trigger();
+            namedChild<QAction>(Form2, "N4")->trigger();
             if (QByteArray(Form2->document().Text().data(),
                            qsizetype(Form2->document().Text().size())) != expected) {
                 QFAIL(
@@ -109,7 +113,7 @@ private slots:
 
             const QString saved = QStringLiteral("quizzes/saved%1.nvk").arg(cycle);
             choice = workspace.path(saved);
-            Form2->N3->trigger();
+            namedChild<QAction>(Form2, "N3")->trigger();
             if (answerer.boxes().size() != 2 ||
                 answerer.boxes()[0].kind != ModalBoxAnswerer::Kind::Other ||
                 answerer.boxes()[1].kind != ModalBoxAnswerer::Kind::Other) {

@@ -7,11 +7,11 @@
 
 namespace tovrin::test {
 
-QString usableButtons(const MediaPlayer& player) {
+QString usableButtons(const reader::MediaPlayer& player) {
     static const char* const kLabels[] = {"Play", "Pause", "Stop",   "Next", "Prev",
                                           "Step", "Back",  "Record", "Eject"};
     QStringList names;
-    for (const PlayerButton button : kPlayerButtons) {
+    for (const reader::PlayerButton button : reader::kPlayerButtons) {
         if (player.usable(button)) {
             names << kLabels[static_cast<int>(button)];
         }

@@ -4,13 +4,13 @@
 
 #include <QString>
 
-namespace tovrin {
+namespace tovrin::reader {
 class MediaPlayer;
 }
 
 namespace tovrin::test {
 
 // "Play Next Prev": the usable buttons, left to right.
-QString usableButtons(const MediaPlayer& player);
+QString usableButtons(const reader::MediaPlayer& player);
 
 }  // namespace tovrin::test

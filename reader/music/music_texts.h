@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The media player's failure texts.
+#pragma once
+
+#include <string_view>
+
+namespace tovrin::reader::texts {
+
+inline constexpr std::string_view kNoMciDeviceOpen = "No MCI device open";
+// A file the decoder refuses without saying why.
+inline constexpr std::string_view kUnknownErrorCode = "Unknown error code";
+inline constexpr std::string_view kFormatNotPlayable =
+    "The audio output device cannot play this sound format";
+inline constexpr std::string_view kNoAudioDevice = "No audio output device is available";
+
+}  // namespace tovrin::reader::texts

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The picture's failure texts, and the one JPEG failure made from libjpeg's message code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "failure_texts.h"
+#include "failures.h"
+
+namespace tovrin::reader::texts {
+
+inline constexpr std::string_view kUnknownPictureExtension = "Unknown picture file extension (.%s)";
+inline constexpr std::string_view kBitmapNotValid = "Bitmap image is not valid";
+inline constexpr std::string_view kIconNotValid = "Icon image is not valid";
+inline constexpr std::string_view kMetafileNotValid = "Metafile is not valid";
+inline constexpr std::string_view kJpegError = "JPEG error #%d";
+
+}  // namespace tovrin::reader::texts
+
+namespace tovrin::reader {
+
+// "JPEG error #<code>", libjpeg's number for what went wrong.
+inline EJPEG jpegFailure(int messageCode) {
+    return EJPEG(tovrin::texts::formatMessage(texts::kJpegError, {std::to_string(messageCode)}));
+}
+
+}  // namespace tovrin::reader
