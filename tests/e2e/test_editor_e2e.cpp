@@ -11,10 +11,10 @@
 #include <QTest>
 #include <memory>
 
-#include "cp1251.h"
 #include "desktop.h"
 #include "map_watch.h"
 #include "program.h"
+#include "reference_texts.h"
 #include "window_pictures.h"
 
 using tovrin::e2e::Desktop;
@@ -30,33 +30,6 @@ constexpr int kTimerPeriodMs = 1000;
 
 bool isEditorWindow(const ShownWindow& window) {
     return window.name == kTitle && window.geometry == kEditor;
-}
-
-// The untouched template as the editor saves it: 18 texts, each ending with CR LF.
-QByteArray templateBytes() {
-    const char* texts[] = {"Name",
-                           "TovrinEngine",
-                           "Start",
-                           "Base1",
-                           "Base2",
-                           "Base3",
-                           "Base4",
-                           "Action1",
-                           "Action2",
-                           "Action3",
-                           "Action4",
-                           "Ты проиграл. Попробуй снова.",
-                           "Ты угадал! Поздравляю!",
-                           "Неправильно!",
-                           "Ответ неправильный.",
-                           "Автор приложения: Зорвел (Tovrin Engine)",
-                           "\\obl.jpg",
-                           "End"};
-    QByteArray bytes;
-    for (const char* text : texts) {
-        bytes += QByteArray::fromStdString(tovrin::cp1251::fromUtf8(text)) + "\r\n";
-    }
-    return bytes;
 }
 
 QByteArray contentOf(const QString& path) {
@@ -75,7 +48,6 @@ private slots:
         if (!missing.isEmpty()) {
             QSKIP(qPrintable(missing + " is not installed"));
         }
-        QCOMPARE(templateBytes().size(), 237);
     }
 
     void init() {
@@ -149,7 +121,7 @@ private slots:
         QVERIFY(desktop_->keys(dialog->id, {"Return"}));
         QVERIFY2(desktop_->waitUntilGone(dialog->id), "the save dialog stayed open");
 
-        const QByteArray expected = templateBytes();
+        const QByteArray expected = tovrin::test::editorTemplateReference();
         for (const QString& path :
              {project + "/page.nvk", start + "/source", start + "/compiled/source.nvk"}) {
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), tovrin::e2e::kWaitMs);
@@ -192,7 +164,7 @@ private slots:
             desktop_->waitForWindow([](const ShownWindow& w) { return w.name == "Save As"; });
         QVERIFY2(dialog.has_value(), "no save dialog: the paste ended the editor");
         QVERIFY(desktop_->keys(dialog->id, {"Escape"}));
-        QTRY_COMPARE_WITH_TIMEOUT(contentOf(root.filePath("source")), templateBytes(),
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(root.filePath("source")), tovrin::test::editorTemplateReference(),
                                   tovrin::e2e::kWaitMs);
 
         QVERIFY(desktop_->giveFocus(editor->id));
