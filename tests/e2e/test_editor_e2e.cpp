@@ -164,8 +164,8 @@ private slots:
             desktop_->waitForWindow([](const ShownWindow& w) { return w.name == "Save As"; });
         QVERIFY2(dialog.has_value(), "no save dialog: the paste ended the editor");
         QVERIFY(desktop_->keys(dialog->id, {"Escape"}));
-        QTRY_COMPARE_WITH_TIMEOUT(contentOf(root.filePath("source")), tovrin::test::editorTemplateReference(),
-                                  tovrin::e2e::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(root.filePath("source")),
+                                  tovrin::test::editorTemplateReference(), tovrin::e2e::kWaitMs);
 
         QVERIFY(desktop_->giveFocus(editor->id));
         desktop_->askToClose(editor->id);
