@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "sound_stream.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <vector>
 
 #include "failures.h"
 #include "file_names.h"
 #include "music_texts.h"
+#include "unique_fd.h"
 
 namespace tovrin::reader {
 namespace {
@@ -30,13 +34,35 @@ constexpr std::int64_t kLongestFrames = std::numeric_limits<std::int64_t>::max()
 
 }  // namespace
 
+// libsndfile would open a named pipe and wait there for a writer, and read a device without end:
+// the file is opened here, without waiting, and only a regular file is handed on. A file that
+// cannot be opened at all is left to libsndfile, which fails on it at once in its own words.
+SoundStream::File SoundStream::openFile(SF_INFO& info) const {
+    UniqueFd descriptor(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!descriptor) {
+        return File(sf_open(path_.c_str(), SFM_READ, &info));
+    }
+    struct stat status {};
+    if (::fstat(descriptor.get(), &status) != 0) {
+        throw EFOpenError::forFile(name_, errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw EFOpenError::forFile(name_, EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw EFOpenError::forFile(name_, ENOTSUP);
+    }
+    // libsndfile closes the descriptor with the file, or at once when it fails.
+    return File(sf_open_fd(descriptor.release(), SFM_READ, &info, SF_TRUE));
+}
+
 void SoundStream::Closer::operator()(sf_private_tag* file) const {
     sf_close(file);
 }
 
-SoundStream::SoundStream(std::string_view name) : path_(hostPath(name)) {
+SoundStream::SoundStream(std::string_view name) : name_(name), path_(hostPath(name)) {
     SF_INFO info{};
-    file_.reset(sf_open(path_.c_str(), SFM_READ, &info));
+    file_ = openFile(info);
     if (!file_) {
         fail(sf_strerror(nullptr));
     }
@@ -68,7 +94,12 @@ void SoundStream::seek(std::int64_t frame) {
     // A format that cannot seek: from the start again, decoding the way there. Should the file
     // be gone or changed, playback goes on from where it is.
     SF_INFO info{};
-    File again(sf_open(path_.c_str(), SFM_READ, &info));
+    File again;
+    try {
+        again = openFile(info);
+    } catch (const Exception&) {
+        return;
+    }
     if (!again || info.channels != channels_ || info.samplerate != sampleRate_) {
         return;
     }

@@ -9,13 +9,15 @@
 #include <string_view>
 
 struct sf_private_tag;
+struct SF_INFO;
 
 namespace tovrin::reader {
 
 class SoundStream {
 public:
     // Opens the file `name` (a program file name) and reads its header. A file that cannot be
-    // read as sound fails with EMCIDeviceError carrying the decoder's own description.
+    // read as sound fails with EMCIDeviceError carrying the decoder's own description; a
+    // directory, pipe, device or socket fails at once with EFOpenError.
     explicit SoundStream(std::string_view name);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
@@ -40,6 +42,10 @@ private:
     };
     using File = std::unique_ptr<sf_private_tag, Closer>;
 
+    // Null when libsndfile cannot open the file, with its words in sf_strerror(nullptr).
+    File openFile(SF_INFO& info) const;
+
+    std::string name_;
     std::string path_;
     File file_;
     int sampleRate_ = 0;

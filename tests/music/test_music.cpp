@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The music device and the player strip against the real sound server.
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +49,10 @@ int playingStreams() {
     return pactl.readAllStandardOutput().count('\n');
 }
 
+int openDescriptors() {
+    return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+}
+
 }  // namespace
 
 class TestMusic : public QObject {
@@ -83,23 +89,40 @@ private slots:
     }
 
     void openFailsWithTheDecodersText_data() {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file")
-            << QByteArray() << false << "System error : No such file or directory.";
+            << "none" << QByteArray() << "System error : No such file or directory.";
         QTest::newRow("text named music.wav")
-            << QByteArray("just some words, not sound\n") << true << "Format not recognised.";
-        QTest::newRow("empty file") << QByteArray() << true << "Format not recognised.";
+            << "file" << QByteArray("just some words, not sound\n") << "Format not recognised.";
+        QTest::newRow("empty file") << "file" << QByteArray() << "Format not recognised.";
+        // Refused at once: the decoder would wait for a writer, or read without end.
+        const QString cannotOpen = "Cannot open file \"%1/music.wav\". ";
+        QTest::newRow("named pipe")
+            << "fifo" << QByteArray() << cannotOpen + "Operation not supported";
+        QTest::newRow("link to a device")
+            << "/dev/zero" << QByteArray() << cannotOpen + "Operation not supported";
+        QTest::newRow("folder") << "dir" << QByteArray() << cannotOpen + "Is a directory";
     }
     void openFailsWithTheDecodersText() {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, content);
-        QFETCH(bool, present);
         QFETCH(QString, message);
-        if (present) {
+        if (kind == "file") {
             tovrin::test::writeBytes("music.wav", content);
+        } else if (kind == "fifo") {
+            QVERIFY(::mkfifo("music.wav", 0644) == 0);
+        } else if (kind == "dir") {
+            QVERIFY(QDir().mkdir("music.wav"));
+        } else if (kind.startsWith('/')) {
+            QVERIFY(QFile::link(kind, "music.wav"));
         }
-        QCOMPARE(QString::fromStdString(openFailure(*player_)), message);
+        const int descriptors = openDescriptors();
+        QCOMPARE(QString::fromStdString(openFailure(*player_)),
+                 QString(message).replace("%1", QDir::currentPath()));
+        // A failed open keeps no file open.
+        QCOMPARE(openDescriptors(), descriptors);
         QVERIFY(!player_->device().isOpen());
         QCOMPARE(usableButtons(*player_), QString());
     }
