@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "failures.h"
 #include "file_names.h"
@@ -30,18 +36,13 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A symbolic link is rewritten through, so that it stays a link.
-std::string resolveLink(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string resolved(real);
-            std::free(real);
-            return resolved;
-        }
-    }
-    return path;
-}
+// The temporary files of saves: a save that is killed leaves one behind, which a later save
+// into the same folder removes once no writer holds its lock.
+constexpr char kTemporaryPrefix[] = ".tovrin-save-";
+// As many links as the kernel follows before it gives up (ELOOP).
+constexpr int kMostLinks = 40;
+// How long a pipe's reader may take nothing before the save gives up on it.
+constexpr int kStalledReaderMs = 1000;
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -49,6 +50,104 @@ std::string folderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A symbolic link is rewritten through, so that it stays a link: to the end of its chain, even
+// when that end does not exist yet, which the save then creates. A chain that never ends fails
+// as the kernel's would, with ELOOP.
+std::string resolveLinks(std::string path) {
+    for (int followed = 0; followed <= kMostLinks; ++followed) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        std::vector<char> target(static_cast<std::size_t>(status.st_size) + 2);
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return path;
+        }
+        const std::string next(target.data(), static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+// Removes the temporary files that earlier saves into `folder` left behind. A file whose writer
+// is still at work is locked, and stays; so does a file that is not ours.
+void removeAbandonedSaves(const std::string& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    const int folderFd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strncmp(entry->d_name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) != 0) {
+            continue;
+        }
+        const UniqueFd file(
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status {};
+        if (file && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+    ::closedir(listing);
+}
+
+// SIGPIPE held back on this thread while it writes to a pipe or socket, so that a reader that
+// goes away fails the write with EPIPE instead of ending the program; a SIGPIPE the write raised
+// is taken back before the mask is restored.
+class SigpipeHeldBack {
+public:
+    SigpipeHeldBack() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        wasPending_ = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~SigpipeHeldBack() {
+        if (!wasPending_) {
+            const timespec now{};
+            while (::sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeHeldBack(const SigpipeHeldBack&) = delete;
+    SigpipeHeldBack& operator=(const SigpipeHeldBack&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool wasPending_ = false;
+};
+
+// Writes to a pipe, device or socket opened without blocking. A reader that takes nothing for
+// kStalledReaderMs, or goes away, fails the write: the program never waits on it for long.
+bool writeWithoutBlocking(int fd, std::string_view bytes) {
+    const SigpipeHeldBack heldBack;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{fd, POLLOUT, 0};
+            const int result = ::poll(&ready, 1, kStalledReaderMs);
+            if (result > 0 || (result < 0 && errno == EINTR)) {
+                continue;
+            }
+        }
+        return false;
+    }
+    return true;
 }
 
 // The permission bits a newly created file gets.
@@ -77,19 +176,41 @@ void reserveSpace(int fd, std::size_t size) {
     }
 }
 
-// Rewrites an open file where it stands: for targets that cannot be replaced by a rename
-// (devices, pipes) or whose folder takes no new file.
-void writeInPlace(UniqueFd& target, bool regular, std::string_view bytes) {
+// Rewrites an existing regular file where it stands, for a folder that takes no new file.
+void writeInPlace(UniqueFd& target, std::string_view bytes) {
     const int flags = ::fcntl(target.get(), F_GETFL);
     ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK);
-    if (regular) {
-        reserveSpace(target.get(), bytes.size());
-    }
+    reserveSpace(target.get(), bytes.size());
     if (!writeAll(target.get(), bytes) ||
-        (regular && ::ftruncate(target.get(), static_cast<off_t>(bytes.size())) != 0) ||
-        target.close() != 0) {
+        ::ftruncate(target.get(), static_cast<off_t>(bytes.size())) != 0 || target.close() != 0) {
         throw EWriteError();
     }
+}
+
+// Writes to a target that cannot be replaced by a rename: a pipe, device or socket.
+void writeToStream(UniqueFd& target, std::string_view bytes) {
+    if (!writeWithoutBlocking(target.get(), bytes) || target.close() != 0) {
+        throw EWriteError();
+    }
+}
+
+// A new temporary file in `folder`, locked for as long as this save runs. One that a sweep by
+// another save removed before the lock was taken is made again.
+UniqueFd createTemporaryFile(const std::string& folder, std::string& path) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        path = folder + "/" + kTemporaryPrefix + "XXXXXX";
+        UniqueFd file(::mkostemp(path.data(), O_CLOEXEC));
+        if (!file) {
+            return file;
+        }
+        struct stat status {};
+        if (::flock(file.get(), LOCK_EX) == 0 && ::fstat(file.get(), &status) == 0 &&
+            status.st_nlink > 0) {
+            return file;
+        }
+    }
+    errno = EEXIST;
+    return UniqueFd();
 }
 
 // Removes the temporary file unless it was renamed into place.
@@ -114,7 +235,10 @@ private:
 }  // namespace
 
 void replaceFileContents(std::string_view name, std::string_view bytes) {
-    const std::string target = resolveLink(hostPath(name));
+    const std::string target = resolveLinks(hostPath(name));
+    if (target.empty()) {
+        throw EFCreateError::forFile(name, errno);
+    }
 
     // Opening for writing without creating or truncating shows whether the target may be
     // written, and changes nothing. O_NONBLOCK keeps a pipe with no reader from blocking.
@@ -125,7 +249,7 @@ void replaceFileContents(std::string_view name, std::string_view bytes) {
             throw EFCreateError::forFile(name, errno);
         }
         if (!S_ISREG(status.st_mode)) {
-            writeInPlace(existing, false, bytes);
+            writeToStream(existing, bytes);
             return;
         }
     } else if (errno != ENOENT) {
@@ -133,17 +257,20 @@ void replaceFileContents(std::string_view name, std::string_view bytes) {
     }
 
     const std::string folder = folderOf(target);
-    std::string temporaryPath = folder + "/.tovrin-save-XXXXXX";
-    UniqueFd temporary(::mkostemp(temporaryPath.data(), O_CLOEXEC));
+    removeAbandonedSaves(folder);
+    std::string temporaryPath;
+    UniqueFd temporary = createTemporaryFile(folder, temporaryPath);
     if (!temporary) {
         const int error = errno;
         if (existing && (error == EACCES || error == EPERM)) {
-            writeInPlace(existing, true, bytes);
+            writeInPlace(existing, bytes);
             return;
         }
         throw EFCreateError::forFile(name, error);
     }
     TemporaryFile cleanup(temporaryPath);
+    // The lock goes with the last descriptor of the file: this one holds it until the rename.
+    const UniqueFd lock(::dup(temporary.get()));
 
     if (existing) {
         if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {

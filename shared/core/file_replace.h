@@ -9,11 +9,17 @@ namespace tovrin {
 // Writes `bytes` to the file `name` (a program file name), creating it or replacing its content.
 // The bytes go to a temporary file beside it, which is flushed and renamed over the target, so
 // the target holds either its old content or all of `bytes`; it keeps its permission bits and
-// owner, and a symbolic link stays a link to the rewritten file. Where the folder takes no new
-// file, an existing writable file is rewritten where it stands once the disk space for `bytes` is
-// reserved, so a full disk still leaves its old content whole.
+// owner. A symbolic link stays a link to the rewritten file; a link whose target does not exist
+// yet stays a link, and its target is created. A file with other hard links becomes a new file
+// of its own: the other names keep the old content. Where the folder takes no new file, an
+// existing writable file is rewritten where it stands once the disk space for `bytes` is
+// reserved, so a full disk still leaves its old content whole. A pipe, device or socket is
+// written as it is, and never waited on for long: a reader that takes nothing for a second, or
+// goes away, fails the save.
+// A temporary file left by a save that was killed is removed by the next save into its folder.
 // Fails with EFCreateError when the target cannot be created or written (missing folder,
-// read-only file, a directory), touching nothing; with EWriteError when the writing stops short.
+// read-only file, a directory, a pipe with no reader, a chain of links without end), touching
+// nothing; with EWriteError when the writing stops short.
 void replaceFileContents(std::string_view name, std::string_view bytes);
 
 }  // namespace tovrin
