@@ -22,6 +22,9 @@ namespace {
 
 // Audio buffered ahead of the sound server: long enough to keep wake-ups rare.
 constexpr pa_usec_t kBufferUs = 250'000;
+// A server that takes the connection but does not answer (stopped, or hung) is given up after
+// this long, and the music fails as with no server at all.
+constexpr pa_usec_t kConnectTimeoutUs = 2 * PA_USEC_PER_SEC - 250'000;
 
 // The server's main loop lock, as a standard lockable.
 class LoopLock {
@@ -124,7 +127,7 @@ public:
     bool failed() const override { return failed_; }
 
 private:
-    // Connects to the default server and waits until it answers or refuses.
+    // Connects to the default server and waits until it answers or refuses, or the time is up.
     bool connect() {
         const std::lock_guard guard(*lock_);
         context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Tovrin Engine Reader");
@@ -135,16 +138,18 @@ private:
         if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             return false;
         }
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(context_);
-            if (state == PA_CONTEXT_READY) {
-                return true;
-            }
-            if (!PA_CONTEXT_IS_GOOD(state)) {
-                return false;
-            }
+        pa_time_event* deadline =
+            pa_context_rttime_new(context_, pa_rtclock_now() + kConnectTimeoutUs,
+                                  &PulseSoundOutput::onConnectTimeout, this);
+        pa_context_state_t state = pa_context_get_state(context_);
+        while (state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state) && !connectTimedOut_) {
             pa_threaded_mainloop_wait(loop_);
+            state = pa_context_get_state(context_);
         }
+        if (deadline != nullptr) {
+            pa_threaded_mainloop_get_api(loop_)->time_free(deadline);
+        }
+        return state == PA_CONTEXT_READY;
     }
 
     void release() {
@@ -213,6 +218,14 @@ private:
                 }
             },
             Qt::QueuedConnection);
+    }
+
+    // On the loop's thread, under its lock.
+    static void onConnectTimeout(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
+                                 const struct timeval* /*now*/, void* self) {
+        auto* output = static_cast<PulseSoundOutput*>(self);
+        output->connectTimedOut_ = true;
+        pa_threaded_mainloop_signal(output->loop_, 0);
     }
 
     static void onContextState(pa_context* context, void* self) {
@@ -290,6 +303,8 @@ private:
     bool paused_ = false;
     std::atomic<bool> failed_ = false;
     std::atomic<unsigned> generation_ = 0;
+    // Under the lock: set on the loop's thread when connecting takes too long.
+    bool connectTimedOut_ = false;
     // Lives on the window's thread: the notices are delivered there, and dropped with it.
     QObject notices_;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "private_sound_server.h"
 
+#include <signal.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -65,8 +67,17 @@ bool PrivateSoundServer::start() {
     return false;
 }
 
+void PrivateSoundServer::pause() {
+    ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP);
+}
+
+void PrivateSoundServer::resume() {
+    ::kill(static_cast<pid_t>(server_.processId()), SIGCONT);
+}
+
 void PrivateSoundServer::kill() {
     if (server_.state() != QProcess::NotRunning) {
+        resume();
         server_.kill();
         server_.waitForFinished(5000);
     }

@@ -23,6 +23,10 @@ public:
     bool start();
     // Kills the server at once, as a crash would.
     void kill();
+    // Stops the server where it stands (SIGSTOP): it takes connections and answers none. Until
+    // `resume`.
+    void pause();
+    void resume();
     // The streams it plays for its clients right now.
     int playingStreams() const;
     QString log() const;

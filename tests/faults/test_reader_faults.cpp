@@ -3,6 +3,7 @@
 // clicks, and the sound server going away while the music plays. The real window, offscreen.
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -128,6 +129,33 @@ private slots:
         QCOMPARE(answerer_->boxes().last().kind, ModalBoxAnswerer::Kind::Message);
         QCOMPARE(answerer_->boxes().last().text, QString::fromUtf8("Третья 2"));
         QCOMPARE(Form1->windowTitle(), QString::fromUtf8("Третья 1"));
+    }
+
+    // A server that takes the connection and never answers (stopped here) holds the start-up
+    // back for at most 2 s; the music then fails as with no server at all. Without a limit the
+    // reader showed nothing for about 30 s.
+    void aSoundServerThatDoesNotAnswerIsGivenUpSoon() {
+        if (!PrivateSoundServer::available()) {
+            QSKIP("pulseaudio and pactl are needed");
+        }
+        PrivateSoundServer server(runtimeDir);
+        QVERIFY2(server.start(), qPrintable(server.log()));
+        server.pause();
+        writePage("source.nvk", QString::fromUtf8("Первая"));
+        tovrin::test::writeToneWave("music.wav", 3000);
+        QElapsedTimer clock;
+        clock.start();
+        app_->AddWindow(Form1);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        // The start message, then the music's error.
+        QCOMPARE(answerer_->boxes().size(), 2);
+        QCOMPARE(answerer_->boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
+        QCOMPARE(answerer_->boxes()[1].text, QString("No audio output device is available."));
+        auto* player = Form1->findChild<MediaPlayer*>("MediaPlayer1");
+        QVERIFY(player != nullptr);
+        QVERIFY(!player->device().isOpen());
     }
 
     // The sound server dies while the music plays. The reader goes on: no box, the strip shows
