@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
@@ -64,15 +63,10 @@ class TestProjectDocument : public QObject {
 
 private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        previous_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
+        folder_ = std::make_unique<ScratchFolder>();
+        QVERIFY(folder_->isValid());
     }
-    void cleanup() {
-        QDir::setCurrent(previous_);
-        dir_.reset();
-    }
+    void cleanup() { folder_.reset(); }
 
     void loadNormalisesLineBreaks_data() {
         QTest::addColumn<QByteArray>("file");
@@ -382,8 +376,8 @@ private slots:
         QVERIFY(QFile::setPermissions("locked.nvk", QFile::ReadOwner | QFile::ReadOther));
         QVERIFY(QFile::setPermissions(
             ".", QFile::permissions(".") | QFile::WriteOther | QFile::ExeOther | QFile::ReadOther));
-        QVERIFY(QFile::setPermissions(
-            dir_->path(), QFile::permissions(dir_->path()) | QFile::ExeOther | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(folder_->path(), QFile::permissions(folder_->path()) |
+                                                           QFile::ExeOther | QFile::ReadOther));
         const auto failure = runAsNobody([] {
             ProjectDocument document;
             document.SetText("new");
@@ -406,8 +400,8 @@ private slots:
         QVERIFY(QFile::setPermissions("shelf", QFile::ReadOwner | QFile::ExeOwner |
                                                    QFile::WriteOwner | QFile::ReadOther |
                                                    QFile::ExeOther));
-        QVERIFY(QFile::setPermissions(
-            dir_->path(), QFile::permissions(dir_->path()) | QFile::ExeOther | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(folder_->path(), QFile::permissions(folder_->path()) |
+                                                           QFile::ExeOther | QFile::ReadOther));
         const auto result = runAsNobody([] {
             ProjectDocument document;
             document.SetText("new text");
@@ -458,8 +452,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
+    std::unique_ptr<ScratchFolder> folder_;
 };
 
 QTEST_APPLESS_MAIN(TestProjectDocument)

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -68,15 +67,10 @@ class TestSaveTargets : public QObject {
 
 private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        previous_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
+        folder_ = std::make_unique<ScratchFolder>();
+        QVERIFY(folder_->isValid());
     }
-    void cleanup() {
-        QDir::setCurrent(previous_);
-        dir_.reset();
-    }
+    void cleanup() { folder_.reset(); }
 
     // Never waits for long on a pipe, and never ends with SIGPIPE: this process would die.
     void savesOntoAPipe_data() {
@@ -199,8 +193,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
+    std::unique_ptr<ScratchFolder> folder_;
 };
 
 QTEST_APPLESS_MAIN(TestSaveTargets)

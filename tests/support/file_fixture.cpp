@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 
 namespace tovrin::test {
@@ -13,6 +14,14 @@ namespace {
 constexpr uid_t kNobody = 65534;
 
 }  // namespace
+
+ScratchFolder::ScratchFolder() : previous_(QDir::currentPath()) {
+    entered_ = folder_.isValid() && QDir::setCurrent(folder_.path());
+}
+
+ScratchFolder::~ScratchFolder() {
+    QDir::setCurrent(previous_);
+}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);

@@ -4,11 +4,31 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace tovrin::test {
+
+// A new empty folder, the current one for as long as it lives; the previous one is current again
+// when it goes, and the folder goes with all it holds.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // False when the folder could not be made or entered.
+    bool isValid() const { return entered_; }
+    QString path() const { return folder_.path(); }
+
+private:
+    QString previous_;
+    QTemporaryDir folder_;
+    bool entered_ = false;
+};
 
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
