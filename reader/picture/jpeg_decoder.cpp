@@ -8,6 +8,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <csetjmp>
 
@@ -51,6 +53,28 @@ std::optional<int> guarded(ErrorManager& errors, Calls& calls) {
     return std::nullopt;
 }
 
+long threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return long(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Called by libjpeg as it works through the data: a decode past its processor time stops as an
+// error of libjpeg's own would. A file of many scans over a large picture costs a pass over all
+// of it per scan, however few bytes each scan takes.
+struct CpuBudget {
+    jpeg_progress_mgr pub{};
+    long deadlineMs = 0;
+
+    static void check(j_common_ptr info) {
+        const auto* budget = reinterpret_cast<const CpuBudget*>(info->progress);
+        if (threadCpuMs() > budget->deadlineMs) {
+            info->err->msg_code = JERR_IMAGE_TOO_BIG;
+            info->err->error_exit(info);
+        }
+    }
+};
+
 class Decompressor {
 public:
     Decompressor() {
@@ -68,13 +92,42 @@ public:
         return guarded(errors_, calls);
     }
 
-    // Creates the decompressor and reads the header from memory.
+    // Creates the decompressor and reads the header from memory. libjpeg keeps no backing
+    // store, so coefficients past the memory budget fail with JERR_NO_BACKING_STORE.
     std::optional<int> start(std::span<const unsigned char> data) {
         return run([this, data] {
             jpeg_create_decompress(&info);
+            info.mem->max_memory_to_use = static_cast<long>(kJpegMemoryBudget);
             jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
             jpeg_read_header(&info, TRUE);
         });
+    }
+
+    // The memory the coefficients of a picture of many scans take while it is decoded: the
+    // whole picture's, at full size, whatever the scale it is decoded at. After start().
+    std::optional<int> coefficientBytes(std::size_t& bytes) {
+        return run([this, &bytes] {
+            bytes = 0;
+            if (!jpeg_has_multiple_scans(&info)) {
+                return;
+            }
+            for (int i = 0; i < info.num_components; ++i) {
+                const jpeg_component_info& component = info.comp_info[i];
+                const auto roundUp = [](std::size_t value, int step) {
+                    return (value + std::size_t(step) - 1) / std::size_t(step) * std::size_t(step);
+                };
+                bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                         roundUp(component.height_in_blocks, component.v_samp_factor) *
+                         sizeof(JBLOCK);
+            }
+        });
+    }
+
+    // From now on, the decode stops once it has taken `budgetMs` of this thread's time.
+    void startCpuBudget(long budgetMs) {
+        budget_.pub.progress_monitor = &CpuBudget::check;
+        budget_.deadlineMs = threadCpuMs() + budgetMs;
+        info.progress = &budget_.pub;
     }
 
     // Whether the data ended before the calls were done.
@@ -84,6 +137,7 @@ public:
 
 private:
     ErrorManager errors_{};
+    CpuBudget budget_{};
 };
 
 bool isCmyk(const jpeg_decompress_struct& info) {
@@ -123,10 +177,17 @@ PixelSize readJpegHeader(std::span<const unsigned char> data) {
         decompressor.info.image_height > kMaxPictureSide) {
         throw jpegFailure(JERR_IMAGE_TOO_BIG);
     }
+    std::size_t coefficients = 0;
+    if (const auto failure = decompressor.coefficientBytes(coefficients)) {
+        throw jpegFailure(*failure);
+    }
+    if (coefficients > kJpegMemoryBudget) {
+        throw jpegFailure(JERR_IMAGE_TOO_BIG);
+    }
     return size;
 }
 
-JpegPixels decodeJpeg(std::span<const unsigned char> data, int eighths) {
+JpegPixels decodeJpeg(std::span<const unsigned char> data, int eighths, long cpuBudgetMs) {
     JpegPixels pixels;
     Decompressor decompressor;
     jpeg_decompress_struct& info = decompressor.info;
@@ -135,6 +196,7 @@ JpegPixels decodeJpeg(std::span<const unsigned char> data, int eighths) {
         return pixels;
     }
     const bool cmyk = isCmyk(info);
+    decompressor.startCpuBudget(cpuBudgetMs);
     pixels.failure = decompressor.run([&info, eighths, cmyk] {
         info.scale_num = static_cast<unsigned>(eighths);
         info.scale_denom = 8;

@@ -3,6 +3,7 @@
 // first drawn, at a reduced DCT scale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,9 +13,15 @@
 
 namespace tovrin::reader {
 
+// What decoding one JPEG may cost, whatever its file claims: the memory libjpeg holds for a
+// progressive (or other many-scan) picture's coefficients, and the processor time of the decode.
+inline constexpr std::size_t kJpegMemoryBudget = std::size_t{512} << 20;
+inline constexpr long kJpegCpuBudgetMs = 5000;
+
 // The picture's size from its header; fails with "Stream read error" when the data ends before
 // the header does, and otherwise with "JPEG error #%d" carrying libjpeg's message number. A side
-// over 16384 pixels is JERR_IMAGE_TOO_BIG.
+// over 16384 pixels, or a picture whose decoding would hold more than kJpegMemoryBudget, is
+// JERR_IMAGE_TOO_BIG.
 PixelSize readJpegHeader(std::span<const unsigned char> data);
 
 struct JpegPixels {
@@ -27,7 +34,9 @@ struct JpegPixels {
 };
 
 // Decodes the pixels at a scale of eighths/8 (1 to 8). Never throws for bad data: a decoder
-// error leaves the rows decoded so far and is given in `failure`.
-JpegPixels decodeJpeg(std::span<const unsigned char> data, int eighths);
+// error leaves the rows decoded so far and is given in `failure`. A decode that takes more than
+// `cpuBudgetMs` of the thread's processor time stops there with JERR_IMAGE_TOO_BIG.
+JpegPixels decodeJpeg(std::span<const unsigned char> data, int eighths,
+                      long cpuBudgetMs = kJpegCpuBudgetMs);
 
 }  // namespace tovrin::reader

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include <QTest>
@@ -13,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "failures.h"
 #include "jpeg_decoder.h"
 #include "jpeg_scale.h"
+#include "many_scan_jpeg.h"
 #include "picture_fit.h"
+#include "picture_fixtures.h"
 #include "picture_types.h"
 
 using tovrin::reader::PictureType;
@@ -169,6 +173,60 @@ private slots:
             const PixelSize smaller = tovrin::reader::jpegScaledSize(size, chosen - 1);
             QVERIFY(smaller.width < drawn.width || smaller.height < drawn.height);
         }
+    }
+
+    // Many scans cost a pass over the whole picture each, and hold all its coefficients: a file
+    // of a few hundred bytes can claim gigabytes. The header decides before any of it is spent.
+    void manyScanJpegsOnlyWithinTheMemoryBudget_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("failure");  // at the header; empty when it is read
+        const QColor green(0, 128, 0);
+        QTest::newRow("384 scans, 200 x 100")
+            << tovrin::test::manyScanJpegFile({200, 100}, green) << "";
+        QTest::newRow("384 scans claiming 16384 a side")
+            << tovrin::test::withJpegSize(tovrin::test::manyScanJpegFile({16, 16}, green),
+                                          {16384, 16384})
+            << "JPEG error #41";
+        QTest::newRow("512 CMYK scans claiming 12000 a side")
+            << tovrin::test::withJpegSize(tovrin::test::manyScanJpegFile({16, 16}, green, true),
+                                          {12000, 12000})
+            << "JPEG error #41";
+        // One scan holds no coefficients: decoded row by row, it takes little memory.
+        QTest::newRow("one scan claiming 16384 a side")
+            << tovrin::test::withJpegSize(tovrin::test::jpegFile({16, 16}, green), {16384, 16384})
+            << "";
+    }
+    void manyScanJpegsOnlyWithinTheMemoryBudget() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, failure);
+        const std::span<const unsigned char> data(
+            reinterpret_cast<const unsigned char*>(file.constData()), std::size_t(file.size()));
+        QString got;
+        try {
+            tovrin::reader::readJpegHeader(data);
+        } catch (const tovrin::Exception& error) {
+            got = QString::fromStdString(error.Message());
+        }
+        QCOMPARE(got, failure);
+        if (QTest::currentDataTag() == QLatin1String("384 scans, 200 x 100")) {
+            const tovrin::reader::JpegPixels pixels = tovrin::reader::decodeJpeg(data, 8);
+            QVERIFY(!pixels.failure);
+            const QColor shown = QColor::fromRgba(pixels.argb[50 * 200 + 100]);
+            QVERIFY2(shown.red() <= 4 && std::abs(shown.green() - 128) <= 4 && shown.blue() <= 4,
+                     qPrintable(shown.name()));
+        }
+    }
+
+    // A decode that runs past its processor time stops there, as on a libjpeg error: here a
+    // picture whose hundreds of scans each pass over 16 million pixels, given 50 ms.
+    void aDecodePastItsProcessorTimeStops() {
+        const QByteArray file = tovrin::test::withJpegSize(
+            tovrin::test::manyScanJpegFile({16, 16}, QColor(0, 128, 0)), {4000, 4000});
+        const std::span<const unsigned char> data(
+            reinterpret_cast<const unsigned char*>(file.constData()), std::size_t(file.size()));
+        QCOMPARE(toQSize(tovrin::reader::readJpegHeader(data)), QSize(4000, 4000));
+        const tovrin::reader::JpegPixels pixels = tovrin::reader::decodeJpeg(data, 1, 50);
+        QCOMPARE(pixels.failure, std::optional<int>(JERR_IMAGE_TOO_BIG));
     }
 
     void cmykJpegsShowTheirColours_data() {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,13 @@ QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text) 
     appendLe32(file, quint32(largest));
     appendLe16(file, 0);
     return file + records;
+}
+
+QByteArray withJpegSize(QByteArray jpeg, QSize size) {
+    const Segment frame = firstSegment(jpeg, 0xC0, 0xC2);
+    jpeg[frame.at + 5] = char(size.height() >> 8);
+    jpeg[frame.at + 6] = char(size.height() & 0xFF);
+    return withJpegWidth(jpeg, size.width());
 }
 
 QByteArray withJpegWidth(QByteArray jpeg, int width) {

@@ -30,6 +30,8 @@ QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text =
 
 // JPEG edits.
 QByteArray withJpegWidth(QByteArray jpeg, int width);
+// The frame header claims `size`; the data stays as it was.
+QByteArray withJpegSize(QByteArray jpeg, QSize size);
 QByteArray withoutQuantisationTables(const QByteArray& jpeg);
 // The file cut just before its first table: no frame header follows.
 QByteArray cutBeforeJpegTables(const QByteArray& jpeg);
