@@ -54,7 +54,7 @@ PixelSize iconImageSize(Bytes image) {
             iconNotValid();
         }
         const std::int64_t width = be32(image, 16), height = be32(image, 20);
-        if (!withinLimit(width) || !withinLimit(height)) {
+        if (!withinLimit(width) || !withinLimit(height) || !decodesWithinBudget(width, height)) {
             iconNotValid();
         }
         return {static_cast<int>(width), static_cast<int>(height)};
@@ -63,7 +63,8 @@ PixelSize iconImageSize(Bytes image) {
         iconNotValid();
     }
     const std::int64_t width = le32s(image, 4), height = le32s(image, 8) / 2;
-    if (!withinLimit(width) || !withinLimit(height) || le16(image, 12) != 1) {
+    if (!withinLimit(width) || !withinLimit(height) || !decodesWithinBudget(width, height) ||
+        le16(image, 12) != 1) {
         iconNotValid();
     }
     return {static_cast<int>(width), static_cast<int>(height)};
@@ -105,7 +106,8 @@ PixelSize checkBitmap(Bytes bytes) {
     }
     const bool topDown = height < 0;
     const std::int64_t rows = topDown ? -height : height;
-    if (!withinLimit(width) || !withinLimit(rows) || planes != 1) {
+    if (!withinLimit(width) || !withinLimit(rows) || !decodesWithinBudget(width, rows) ||
+        planes != 1) {
         bitmapNotValid();
     }
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {

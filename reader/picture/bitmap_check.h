@@ -8,8 +8,8 @@
 namespace tovrin::reader {
 
 // The bitmap's size. Fails with "Stream read error" when the file is shorter than its headers or
-// than the pixel data they promise, and with "Bitmap image is not valid" for a bad field or a
-// side over 16384 pixels.
+// than the pixel data they promise, and with "Bitmap image is not valid" for a bad field, a side
+// over 16384 pixels, or more pixels than decode within the memory budget.
 PixelSize checkBitmap(Bytes bytes);
 
 struct IconChoice {
@@ -18,8 +18,8 @@ struct IconChoice {
 };
 
 // The icon's largest image. Fails with "Stream read error" when the file is shorter than its
-// directory or an image it lists, and with "Icon image is not valid" for a bad field or a side
-// over 16384 pixels.
+// directory or an image it lists, and with "Icon image is not valid" for a bad field, a side over
+// 16384 pixels, or more pixels than decode within the memory budget.
 IconChoice checkIcon(Bytes bytes);
 
 }  // namespace tovrin::reader

@@ -15,7 +15,7 @@ namespace tovrin::reader {
 
 // What decoding one JPEG may cost, whatever its file claims: the memory libjpeg holds for a
 // progressive (or other many-scan) picture's coefficients, and the processor time of the decode.
-inline constexpr std::size_t kJpegMemoryBudget = std::size_t{512} << 20;
+inline constexpr std::size_t kJpegMemoryBudget = kPictureMemoryBudget;
 inline constexpr long kJpegCpuBudgetMs = 5000;
 
 // The picture's size from its header; fails with "Stream read error" when the data ends before

@@ -2,6 +2,9 @@
 // How a picture sits in obl: at its natural size when it fits, else scaled down in proportion.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace tovrin::reader {
 
 struct PixelSize {
@@ -15,6 +18,19 @@ inline constexpr PixelSize kPictureBox{297, 329};
 
 // No picture type accepts a side longer than this, so no file can exhaust memory.
 inline constexpr int kMaxPictureSide = 16384;
+
+// What decoding one picture may hold, whatever its file claims.
+inline constexpr std::size_t kPictureMemoryBudget = std::size_t{512} << 20;
+// A bitmap or icon is held twice while it is made ready: as its reader decodes it, at up to 32
+// bits a pixel, and as the 32-bit copy that is fitted into the box.
+inline constexpr std::size_t kBytesPerDecodedPixel = 8;
+
+// Whether a bitmap or icon of these sides decodes within the budget.
+constexpr bool decodesWithinBudget(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 &&
+           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <=
+               kPictureMemoryBudget / kBytesPerDecodedPixel;
+}
 
 // The natural size when it fits in the box; otherwise the largest size of the same proportions
 // that fits, each side truncated to whole pixels (but never below one pixel).

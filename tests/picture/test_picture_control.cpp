@@ -257,6 +257,11 @@ private slots:
         fails("ico 20000 wide", "wide.ico", withLe32(icon, 22 + 4, 20000),
               "Icon image is not valid");
         fails("jpg 20000 wide", "wide.jpg", withJpegWidth(jpeg, 20000), "JPEG error #41");
+        // A few bytes that would decode to gigabytes: past the memory budget, refused at once.
+        fails("run-length bmp of 16000 x 16000 in 120 bytes", "huge.bmp",
+              rle4BitmapFile({16000, 16000}, c), "Bitmap image is not valid");
+        loads("run-length bmp of 2000 x 1000 in 120 bytes", "large.bmp",
+              rle4BitmapFile({2000, 1000}, c), {297, 148});
         fails("ico holding a PNG 20000 wide", "wide.ico",
               withLe32(pngIconFile({16, 16}, c), 22 + 16, qToBigEndian<quint32>(20000)),
               "Icon image is not valid");

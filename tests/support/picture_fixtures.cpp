@@ -121,6 +121,21 @@ QByteArray indexedBitmapRow(const QList<QRgb>& palette, const QByteArray& indice
     return file + row;
 }
 
+QByteArray rle4BitmapFile(QSize size, QColor colour) {
+    constexpr quint32 kHeaders = 14 + 40, kPalette = 16 * 4;
+    const QByteArray endOfBitmap("\x00\x01", 2);
+    QByteArray file("BM");
+    appendLe32s(file,
+                {qint32(kHeaders + kPalette + endOfBitmap.size()), 0, qint32(kHeaders + kPalette)});
+    appendLe32s(file, {40, size.width(), size.height()});
+    appendLe16(file, 1);                                                    // planes
+    appendLe16(file, 4);                                                    // bits
+    appendLe32s(file, {2, qint32(endOfBitmap.size()), 2835, 2835, 16, 0});  // BI_RLE4
+    appendLe32(file, colour.rgb() & 0xFFFFFF);
+    file.append(QByteArray(kPalette - 4, '\0'));
+    return file + endOfBitmap;
+}
+
 QByteArray enhancedMetafile(QSize size, QColor colour) {
     QByteArray records;
     // EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT, the stock NULL_PEN, EMR_RECTANGLE, EMR_EOF.

@@ -18,6 +18,10 @@ QByteArray pngFile(QSize size, QColor colour);
 // An icon file whose one image is a PNG, as newer icons are.
 QByteArray pngIconFile(QSize size, QColor colour);
 
+// A 4-bit run-length bitmap of a few bytes, however large: its only code ends the bitmap, so
+// every pixel takes the palette's first colour.
+QByteArray rle4BitmapFile(QSize size, QColor colour);
+
 // An uncompressed 8-bit bitmap one row high: its palette and the palette index of each pixel.
 QByteArray indexedBitmapRow(const QList<QRgb>& palette, const QByteArray& indices);
 
