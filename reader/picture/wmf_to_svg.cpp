@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Windows metafiles through libwmf's SVG device, after a walk over the records that keeps the
-// library inside the file.
+// library inside the file and within the memory a picture may take.
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
@@ -31,6 +31,47 @@ struct Layout {
     double widthPoints = 0;
     double heightPoints = 0;
 };
+
+// Where the device-independent bitmap starts in a record that carries one, counted from the
+// record's start; 0 for a record that carries none.
+std::size_t bitmapOffset(std::uint16_t function, std::uint64_t words) {
+    switch (function) {
+        case 0x0940:  // DIBBITBLT, when longer than its form without a bitmap
+            return words > 3 + 9 ? 22 : 0;
+        case 0x0B41:  // DIBSTRETCHBLT, likewise
+            return words > 3 + 11 ? 26 : 0;
+        case 0x0F43:  // STRETCHDIB
+            return 28;
+        case 0x0D33:  // SETDIBTODEV
+            return 24;
+        case 0x0142:  // DIBCREATEPATTERNBRUSH
+            return 10;
+        default:
+            return 0;
+    }
+}
+
+// libwmf makes an image of a bitmap's full size, whatever pixels the record holds: a bitmap that
+// would not decode within the memory budget is refused, as a picture of that size would be.
+void checkBitmap(Bytes record, std::size_t offset) {
+    if (offset == 0 || record.size() < offset + 12) {
+        return;
+    }
+    const std::uint32_t header = le32(record, offset);
+    std::int64_t width = 0, height = 0;
+    if (header == 12) {
+        width = le16(record, offset + 4);
+        height = le16(record, offset + 6);
+    } else if (header >= 40 && record.size() >= offset + 16) {
+        width = le32s(record, offset + 4);
+        height = le32s(record, offset + 8);
+    } else {
+        return;
+    }
+    if (!decodesWithinBudget(std::abs(width), std::abs(height))) {
+        metafileNotValid();
+    }
+}
 
 Layout checkLayout(Bytes bytes) {
     Layout layout;
@@ -69,6 +110,8 @@ Layout checkLayout(Bytes bytes) {
         if (words < 3 || words > (bytes.size() - at) / 2) {
             metafileNotValid();
         }
+        checkBitmap(bytes.subspan(at, static_cast<std::size_t>(words * 2)),
+                    bitmapOffset(function, words));
         at += static_cast<std::size_t>(words * 2);
         if (function == 0) {
             return layout;

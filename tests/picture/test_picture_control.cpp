@@ -4,6 +4,7 @@
 // reduced scale, and a decoding failure reported once.
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -53,6 +54,20 @@ std::string loadFailure(PictureControl& control, const std::string& name) {
         return failure.Message();
     }
     return {};
+}
+
+// The most this process has held resident so far (VmHWM).
+qint64 peakResidentMiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -216,6 +231,11 @@ private slots:
         fails("ico with no images", "bad.ico", withLe16(icon, 4, 0), "Icon image is not valid");
         fails("jpg of text", "bad.jpg", "This is not a picture at all.", "JPEG error #53");
         fails("wmf of text", "bad.wmf", "This is not a picture at all.", "Metafile is not valid");
+        // 138 bytes holding a bitmap that libwmf would make 65535 pixels a side.
+        fails("wmf holding a bitmap of 65535 x 65535", "huge.wmf",
+              placeableMetafile({60, 40}, c, {}, {65535, 65535}), "Metafile is not valid");
+        loads("wmf holding a bitmap of 200 x 100", "bitmap.wmf",
+              placeableMetafile({60, 40}, c, {}, {200, 100}), {60, 40});
         fails("emf with a broken record size", "bad.emf", withLe32(emf, 88 + 4, 6),
               "Metafile is not valid");
         fails("wmf with a broken record size", "bad.wmf", withLe32(wmf, 22 + 18, 1),
@@ -310,6 +330,15 @@ private slots:
             QVERIFY(near(image.pixelColor(32, 16), kBeforeColour));
             QCOMPARE(image.pixelColor(64, 16), kWindowColour);
         }
+    }
+
+    // After every file of the table, the few bytes that claim gigabytes among them: no load or
+    // first paint took the process past the memory one picture may take, with the test's own
+    // room on top (the address sanitizer's among it).
+    void noPictureTookMoreMemoryThanItsBudget() {
+        constexpr qint64 kOwnRoomMiB = 512;
+        const qint64 peak = peakResidentMiB();
+        QVERIFY2(peak < 512 + kOwnRoomMiB, qPrintable(QString("peak %1 MiB").arg(peak)));
     }
 
     void jpegIsDecodedAtTheFirstPaintAtAReducedScale_data() {

@@ -171,7 +171,7 @@ QByteArray withEmfDescription(const QByteArray& emf, const QByteArray& utf16) {
     return withLe32(file, 64, kHeader);
 }
 
-QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text) {
+QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text, QSize bitmap) {
     QByteArray records;
     int largest = 0;
     auto bytesRecord = [&records, &largest](quint16 function, QByteArray content) {
@@ -221,6 +221,39 @@ QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text) 
         appendLe16(textOut, 2);
         bytesRecord(0x0521, textOut);
         objects = 3;
+    }
+    if (bitmap.isValid()) {
+        // STRETCHDIB, SRCCOPY, RGB colours: the source, then the destination (height, width,
+        // y, x), then a 24-bit bitmap's header and a few bytes of its pixels.
+        QByteArray stretch;
+        appendLe32(stretch, 0x00CC0020);
+        appendLe16(stretch, 0);
+        for (const quint16 value : {quint16(bitmap.height()), quint16(bitmap.width()), quint16(0),
+                                    quint16(0), height, width, quint16(0), quint16(0)}) {
+            appendLe16(stretch, value);
+        }
+        const qint64 rowBytes = (qint64(bitmap.width()) * 3 + 3) / 4 * 4;
+        const qint64 pixelBytes = rowBytes * bitmap.height();
+        const bool small = pixelBytes <= (1 << 20);
+        appendLe32s(stretch, {40, bitmap.width(), bitmap.height()});
+        appendLe16(stretch, 1);               // planes
+        appendLe16(stretch, small ? 24 : 8);  // bits
+        // A large one: run-length coded, one palette colour, its only code the end.
+        appendLe32s(stretch, {small ? 0 : 1, 0, 2835, 2835, small ? 0 : 1, 0});
+        if (small) {
+            QByteArray row;
+            for (int x = 0; x < bitmap.width(); ++x) {
+                row.append(char(colour.blue()))
+                    .append(char(colour.green()))
+                    .append(char(colour.red()));
+            }
+            row.append(QByteArray(int(rowBytes) - row.size(), '\0'));
+            stretch += row.repeated(bitmap.height());
+        } else {
+            appendLe32(stretch, colourWord);
+            stretch.append("\x00\x01", 2);
+        }
+        bytesRecord(0x0F43, stretch);
     }
     record(0x0000, {});  // EOF
 

@@ -29,8 +29,11 @@ QByteArray indexedBitmapRow(const QList<QRgb>& palette, const QByteArray& indice
 QByteArray enhancedMetafile(QSize size, QColor colour);
 // The enhanced metafile with a description (UTF-16LE bytes) at the end of its header record.
 QByteArray withEmfDescription(const QByteArray& emf, const QByteArray& utf16);
-// A text (Windows-1251) is written at the top-left in a small font.
-QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text = {});
+// A text (Windows-1251) is written at the top-left in a small font. A 24-bit bitmap of the colour,
+// when its size is given, is stretched over the picture; one of over a megabyte is an 8-bit
+// run-length bitmap of a few bytes instead, whose one code ends it.
+QByteArray placeableMetafile(QSize size, QColor colour, const QByteArray& text = {},
+                             QSize bitmap = {});
 
 // JPEG edits.
 QByteArray withJpegWidth(QByteArray jpeg, int width);
