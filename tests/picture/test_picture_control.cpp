@@ -282,6 +282,8 @@ private slots:
               rle4BitmapFile({16000, 16000}, c), "Bitmap image is not valid");
         loads("run-length bmp of 2000 x 1000 in 120 bytes", "large.bmp",
               rle4BitmapFile({2000, 1000}, c), {297, 148});
+        fails("ico holding a grey PNG of 8200 x 8200 in 65 KB", "huge.ico",
+              greyPngIconFile({8200, 8200}), "Icon image is not valid");
         fails("ico holding a PNG 20000 wide", "wide.ico",
               withLe32(pngIconFile({16, 16}, c), 22 + 16, qToBigEndian<quint32>(20000)),
               "Icon image is not valid");

@@ -72,6 +72,39 @@ Segment firstSegment(const QByteArray& jpeg, unsigned char low, unsigned char hi
     qFatal("no such JPEG segment");
 }
 
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    QByteArray chunk;
+    const quint32 length = qToBigEndian(quint32(data.size()));
+    chunk.append(reinterpret_cast<const char*>(&length), 4);
+    const QByteArray typed = QByteArray(type) + data;
+    const quint32 crc = qToBigEndian(crc32(typed));
+    return chunk + typed + QByteArray(reinterpret_cast<const char*>(&crc), 4);
+}
+
+QByteArray iconHolding(QSize size, const QByteArray& png) {
+    QByteArray file;
+    appendLe16(file, 0);
+    appendLe16(file, 1);
+    appendLe16(file, 1);
+    file.append(char(size.width() & 0xFF)).append(char(size.height() & 0xFF)).append(2, '\0');
+    appendLe16(file, 1);   // planes
+    appendLe16(file, 32);  // bits
+    appendLe32(file, quint32(png.size()));
+    appendLe32(file, 6 + 16);
+    return file + png;
+}
+
 }  // namespace
 
 QByteArray bitmapFile(QSize size, QColor colour) {
@@ -91,17 +124,21 @@ QByteArray pngFile(QSize size, QColor colour) {
 }
 
 QByteArray pngIconFile(QSize size, QColor colour) {
-    const QByteArray png = pngFile(size, colour);
-    QByteArray file;
-    appendLe16(file, 0);
-    appendLe16(file, 1);
-    appendLe16(file, 1);
-    file.append(char(size.width() & 0xFF)).append(char(size.height() & 0xFF)).append(2, '\0');
-    appendLe16(file, 1);   // planes
-    appendLe16(file, 32);  // bits
-    appendLe32(file, quint32(png.size()));
-    appendLe32(file, 6 + 16);
-    return file + png;
+    return iconHolding(size, pngFile(size, colour));
+}
+
+QByteArray greyPngIconFile(QSize size) {
+    QByteArray header;
+    for (const int side : {size.width(), size.height()}) {
+        const quint32 big = qToBigEndian(quint32(side));
+        header.append(reinterpret_cast<const char*>(&big), 4);
+    }
+    header.append("\x08\x00\x00\x00\x00", 5);  // 8 bits of grey, no interlace
+    // Each row: filter type 0, then its pixels. qCompress puts the length before the zlib data.
+    const QByteArray rows(qsizetype(size.width() + 1) * size.height(), '\0');
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) +
+                           pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
+    return iconHolding(size, png);
 }
 
 QByteArray indexedBitmapRow(const QList<QRgb>& palette, const QByteArray& indices) {

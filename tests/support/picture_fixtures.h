@@ -17,6 +17,9 @@ QByteArray jpegFile(QSize size, QColor colour);
 QByteArray pngFile(QSize size, QColor colour);
 // An icon file whose one image is a PNG, as newer icons are.
 QByteArray pngIconFile(QSize size, QColor colour);
+// The same with a black 8-bit grey PNG written by hand, however large: its rows of zeros
+// compress to a thousandth of their size.
+QByteArray greyPngIconFile(QSize size);
 
 // A 4-bit run-length bitmap of a few bytes, however large: its only code ends the bitmap, so
 // every pixel takes the palette's first colour.
