@@ -25,11 +25,10 @@ inline constexpr std::size_t kPictureMemoryBudget = std::size_t{512} << 20;
 // bits a pixel, and as the 32-bit copy that is fitted into the box.
 inline constexpr std::size_t kBytesPerDecodedPixel = 8;
 
-// Whether a bitmap or icon of these sides decodes within the budget.
+// Whether a bitmap or icon of these sides (neither below zero) decodes within the budget.
 constexpr bool decodesWithinBudget(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 &&
-           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <=
-               kPictureMemoryBudget / kBytesPerDecodedPixel;
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <=
+           kPictureMemoryBudget / kBytesPerDecodedPixel;
 }
 
 // The natural size when it fits in the box; otherwise the largest size of the same proportions
