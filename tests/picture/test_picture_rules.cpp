@@ -17,7 +17,7 @@
 #include "failures.h"
 #include "jpeg_decoder.h"
 #include "jpeg_scale.h"
-#include "many_scan_jpeg.h"
+#include "libjpeg_files.h"
 #include "picture_fit.h"
 #include "picture_fixtures.h"
 #include "picture_types.h"
@@ -35,39 +35,6 @@ QSize toQSize(PixelSize size) {
 
 PixelSize toPixelSize(QSize size) {
     return {size.width(), size.height()};
-}
-
-// A one-colour CMYK JPEG through libjpeg, with or without Adobe's marker (inverted inks).
-std::vector<unsigned char> cmykJpeg(const unsigned char ink[4], bool adobe) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = 16;
-    info.image_height = 16;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, adobe ? JCS_YCCK : JCS_CMYK);
-    info.write_Adobe_marker = adobe ? TRUE : FALSE;
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(16 * 4);
-    for (std::size_t x = 0; x < 16; ++x) {
-        std::copy(ink, ink + 4, row.begin() + static_cast<std::ptrdiff_t>(4 * x));
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<unsigned char> bytes(out, out + outSize);
-    std::free(out);
-    return bytes;
 }
 
 }  // namespace
@@ -247,9 +214,10 @@ private slots:
         QFETCH(bool, adobe);
         QFETCH(QByteArray, ink);
         QFETCH(QColor, colour);
-        const std::vector<unsigned char> file =
-            cmykJpeg(reinterpret_cast<const unsigned char*>(ink.constData()), adobe);
-        const tovrin::reader::JpegPixels pixels = tovrin::reader::decodeJpeg(file, 8);
+        const QByteArray file = tovrin::test::cmykJpegFile(ink, adobe);
+        const tovrin::reader::JpegPixels pixels = tovrin::reader::decodeJpeg(
+            {reinterpret_cast<const unsigned char*>(file.constData()), std::size_t(file.size())},
+            8);
         QVERIFY(!pixels.failure);
         QCOMPARE(toQSize(pixels.size), QSize(16, 16));
         const QColor shown = QColor::fromRgba(pixels.argb[8 * 16 + 8]);

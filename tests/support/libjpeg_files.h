@@ -13,4 +13,8 @@ namespace tovrin::test {
 // its own, in two steps): 384 scans in colour, 512 in CMYK.
 QByteArray manyScanJpegFile(QSize size, QColor colour, bool cmyk = false);
 
+// A 16 x 16 CMYK JPEG of one ink (four bytes: C, M, Y, K), with or without Adobe's marker, which
+// stores the inks inverted.
+QByteArray cmykJpegFile(const QByteArray& ink, bool adobe);
+
 }  // namespace tovrin::test
