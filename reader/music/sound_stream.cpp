@@ -3,15 +3,14 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <vector>
 
 #include "failures.h"
 #include "file_names.h"
+#include "file_read.h"
 #include "music_texts.h"
 #include "unique_fd.h"
 
@@ -42,16 +41,7 @@ SoundStream::File SoundStream::openFile(SF_INFO& info) const {
     if (!descriptor) {
         return File(sf_open(path_.c_str(), SFM_READ, &info));
     }
-    struct stat status {};
-    if (::fstat(descriptor.get(), &status) != 0) {
-        throw EFOpenError::forFile(name_, errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        throw EFOpenError::forFile(name_, EISDIR);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        throw EFOpenError::forFile(name_, ENOTSUP);
-    }
+    regularFileSize(descriptor.get(), name_);
     // libsndfile closes the descriptor with the file, or at once when it fails.
     return File(sf_open_fd(descriptor.release(), SFM_READ, &info, SF_TRUE));
 }

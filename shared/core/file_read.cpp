@@ -21,11 +21,16 @@ OpenedFile openForReading(std::string_view name) {
     if (!opened.fd) {
         throw EFOpenError::forFile(name, errno);
     }
+    opened.size = regularFileSize(opened.fd.get(), name);
+    return opened;
+}
+
+std::size_t regularFileSize(int fd, std::string_view name) {
     struct stat status {};
-    if (::fstat(opened.fd.get(), &status) != 0) {
+    if (::fstat(fd, &status) != 0) {
         throw EFOpenError::forFile(name, errno);
     }
-    // Opening a directory succeeds here; reading it would not.
+    // Opening a directory succeeds; reading it would not.
     if (S_ISDIR(status.st_mode)) {
         throw EFOpenError::forFile(name, EISDIR);
     }
@@ -33,8 +38,7 @@ OpenedFile openForReading(std::string_view name) {
     if (!S_ISREG(status.st_mode)) {
         throw EFOpenError::forFile(name, ENOTSUP);
     }
-    opened.size = static_cast<std::size_t>(status.st_size);
-    return opened;
+    return static_cast<std::size_t>(status.st_size);
 }
 
 std::size_t OpenedFile::readSome(void* buffer, std::size_t size) const {

@@ -19,6 +19,10 @@ struct OpenedFile {
     std::size_t readSome(void* buffer, std::size_t size) const;
 };
 
+// The size of the file open as `fd`, when it is a regular file. Fails as openForReading does for
+// a directory, a pipe, a device or a socket, naming the file `name`.
+std::size_t regularFileSize(int fd, std::string_view name);
+
 // Opens the regular file `name` (a program file name) for reading, at once. A file that cannot
 // be opened fails with "Cannot open file "<full path>". <system error text>"; so do a directory
 // ("Is a directory") and a pipe, device or socket ("Operation not supported").
