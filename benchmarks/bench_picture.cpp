@@ -1,24 +1,33 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Showing a 6000 × 4000 JPEG in obl (the load and the first paint) beside a full libjpeg decode
-// of the same file.
+// of the same file; and the sample quiz's picture shown through the picture helper, as the
+// reader shows it, beside the same decode in the reader's own process.
 // libjpeg's header needs size_t and FILE declared first.
 #include <cstddef>
 #include <cstdio>
 
 #include <jpeglib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "picture_control.h"
+#include "picture_decoders.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -115,8 +124,47 @@ void ShowInObl(benchmark::State& state) {
     }
 }
 
+const std::string kSamplePicture = TOVRIN_SAMPLE_QUIZ "/russia.jpg";
+
+// As the reader does it: the control is made, with its helper started, while the start message
+// is read (here a pause of 300 ms, not timed); then the picture's load and first paint.
+void SampleThroughHelper(benchmark::State& state) {
+    QImage screen(297, 329, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto control = std::make_unique<tovrin::reader::PictureControl>();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        state.ResumeTiming();
+        control->LoadPicture(kSamplePicture);
+        control->render(&screen, QPoint(), QRegion(), QWidget::DrawChildren);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+
+// As the reader did it before the helper: the decoders loaded into its own process at its first
+// picture, then the decode and the draw. A child process each time, so that each load is a first.
+void SampleInProcess(benchmark::State& state) {
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            QImage screen(297, 329, QImage::Format_ARGB32_Premultiplied);
+            const auto picture = tovrin::reader::loadShownPicture(kSamplePicture);
+            QPainter painter(&screen);
+            painter.drawImage(QPoint(0, 0), picture->pixels());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (status != 0) {
+            state.SkipWithError("the picture did not decode");
+        }
+    }
+}
+
 BENCHMARK(FullDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShowInObl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SampleThroughHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SampleInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -126,7 +174,8 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    const int result = tovrin::bench::runWithRatios(argc, argv, {{"ShowInObl", "FullDecode"}});
+    const int result = tovrin::bench::runWithRatios(
+        argc, argv, {{"ShowInObl", "FullDecode"}, {"SampleThroughHelper", "SampleInProcess"}});
     std::remove(sampleFile().c_str());
     return result;
 }

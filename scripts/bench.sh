@@ -62,6 +62,7 @@ row "page switch, sample page / its LoadFile" reader "PageSwitchSamplePage" "(bo
 row "page switch, 50 MiB page / its LoadFile" reader "PageSwitchLargePage" "<= 2"
 row "LoadFile 64 MiB / plain read" load "LoadFileAndLineCount" "<= 1.5"
 row "JPEG 6000x4000 shown in obl / full decode" picture "ShowInObl" "<= 0.35"
+row "sample picture through the helper / in-process" picture "SampleThroughHelper" "<= 1.1"
 row "music player CPU / paplay" music "player" "<= 2"
 row "music open time, 10 min / 10 s" music_open "music open time" "<= 1.2"
 row "music open memory, 10 min / 10 s" music_open "music open memory" "<= 1.2"

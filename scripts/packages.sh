@@ -12,6 +12,8 @@ TOVRIN_PACKAGES=(
     # libwmf measures a metafile's text in the URW fonts, or in those fontconfig finds instead
     libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev libexpat1-dev fonts-urw-base35
     libfontconfig-dev
+    # the picture helper's system call filter
+    libseccomp-dev
     # fonts the windows are drawn in, and Qt's own texts in Russian
     fonts-dejavu-core fonts-liberation qt6-translations-l10n
     # tests and benchmarks

@@ -35,17 +35,22 @@ std::vector<std::string> librarySearchPath() {
 }
 
 void* openModule(const std::string& fileName) {
-    for (const std::string& folder : librarySearchPath()) {
-        const std::string path = folder + '/' + fileName;
-        if (access(path.c_str(), F_OK) == 0) {
-            return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        }
-    }
+    const std::string path = findModuleFile(fileName);
     // Found nowhere: the loader's own search, for its own words.
-    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return dlopen(path.empty() ? fileName.c_str() : path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 }  // namespace
+
+std::string findModuleFile(const std::string& fileName) {
+    for (const std::string& folder : librarySearchPath()) {
+        std::string path = folder + '/' + fileName;
+        if (access(path.c_str(), F_OK) == 0) {
+            return path;
+        }
+    }
+    return {};
+}
 
 ModuleEntry loadModuleEntry(const std::string& fileName, const char* entryName) {
     void* module = openModule(fileName);

@@ -15,6 +15,9 @@ struct ModuleEntry {
     std::string failure;
 };
 
+// The full name of a file in the module folder, or empty when it is found nowhere.
+std::string findModuleFile(const std::string& fileName);
+
 // The module stays loaded until the program ends: its code may back objects that live as long.
 ModuleEntry loadModuleEntry(const std::string& fileName, const char* entryName);
 

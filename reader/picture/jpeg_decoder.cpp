@@ -19,6 +19,8 @@
 namespace tovrin::reader {
 namespace {
 
+static_assert(texts::kJpegOverBudget == JERR_IMAGE_TOO_BIG);
+
 constexpr JDIMENSION kRowsAtOnce = 4;
 
 // libjpeg reports an error by calling error_exit, which must not return. It jumps back to the
@@ -175,14 +177,14 @@ PixelSize readJpegHeader(std::span<const unsigned char> data) {
                          static_cast<int>(decompressor.info.image_height)};
     if (decompressor.info.image_width > kMaxPictureSide ||
         decompressor.info.image_height > kMaxPictureSide) {
-        throw jpegFailure(JERR_IMAGE_TOO_BIG);
+        throw jpegFailure(texts::kJpegOverBudget);
     }
     std::size_t coefficients = 0;
     if (const auto failure = decompressor.coefficientBytes(coefficients)) {
         throw jpegFailure(*failure);
     }
     if (coefficients > kJpegMemoryBudget) {
-        throw jpegFailure(JERR_IMAGE_TOO_BIG);
+        throw jpegFailure(texts::kJpegOverBudget);
     }
     return size;
 }

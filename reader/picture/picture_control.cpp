@@ -10,6 +10,7 @@
 #include "accessible_role.h"
 #include "failure_boundary.h"
 #include "failures.h"
+#include "helper_picture.h"
 #include "picture_decoders.h"
 #include "picture_fit.h"
 #include "picture_texts.h"
@@ -28,7 +29,8 @@ std::unique_ptr<ShownPicture> defaultPicture() {
 
 }  // namespace
 
-PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
+PictureControl::PictureControl(QWidget* parent)
+    : QWidget(parent), spareHelper_(HelperPicture::startHelper()) {
     setFixedSize(kPictureBox.width, kPictureBox.height);
     // Never filled: where the picture does not cover the control, the window's colour shows.
     setAutoFillBackground(false);
@@ -37,10 +39,30 @@ PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
 }
 
 void PictureControl::LoadPicture(std::string_view name) {
-    picture_ = loadShownPicture(name);
+    auto loaded = HelperPicture::load(name, spareHelper_);
+    pixelsComing_.reset();
+    picture_ = std::move(loaded);
     const QFileInfo file(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     describe(file.fileName(), file.suffix().toUpper());
+    watchPendingPixels();
     update();
+}
+
+void PictureControl::watchPendingPixels() {
+    const int socket = picture().pendingSocket();
+    if (socket < 0) {
+        pixelsComing_.reset();
+        return;
+    }
+    if (!pixelsComing_) {
+        pixelsComing_ = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+        connect(pixelsComing_.get(), &QSocketNotifier::activated, this, [this] {
+            // Taken by the paint; until then the notifier would fire again and again.
+            pixelsComing_->setEnabled(false);
+            update();
+        });
+    }
+    pixelsComing_->setEnabled(true);
 }
 
 void PictureControl::describe(const QString& name, const QString& type) {
@@ -74,6 +96,7 @@ void PictureControl::paintEvent(QPaintEvent* /*event*/) {
         if (!described_) {
             describe(kDefaultName, QStringLiteral("JPEG"));
         }
+        watchPendingPixels();
         if (const auto failure = picture().takeDecodeFailure()) {
             reportLater(std::make_exception_ptr(jpegFailure(*failure)));
         }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QSize>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <exception>
 #include <memory>
 #include <string_view>
 
+#include "helper_process.h"
 #include "shown_picture.h"
 
 namespace tovrin::reader {
@@ -17,11 +19,12 @@ class PictureControl : public QWidget {
     Q_OBJECT
 
 public:
-    // Starts with the built-in default picture, decoded at its first use.
+    // Starts with the built-in default picture, decoded at its first use, and starts the
+    // picture helper, which loads while the reader starts.
     explicit PictureControl(QWidget* parent = nullptr);
 
-    // Loads the picture in the named file (slot 16 as a file name) and repaints. On any
-    // failure it raises it and the previous picture stays.
+    // Loads the picture in the named file (slot 16 as a file name), decoded by the picture
+    // helper, and repaints. On any failure it raises it and the previous picture stays.
     void LoadPicture(std::string_view name);
 
     // The size the picture is drawn at.
@@ -38,6 +41,11 @@ private:
     void describe(const QString& name, const QString& type);
     // Reports a failure met while painting once the paint is over, through the shell.
     void reportLater(std::exception_ptr failure);
+    // Repaints when pixels still being decoded arrive.
+    void watchPendingPixels();
+
+    HelperProcess spareHelper_;
+    std::unique_ptr<QSocketNotifier> pixelsComing_;
 
     // Made at the first use, which is after the reader's first box: the decoders load with it.
     mutable std::unique_ptr<ShownPicture> picture_;

@@ -12,7 +12,6 @@
 #include "failures.h"
 #include "metafile_svg.h"
 #include "picture_texts.h"
-#include "picture_types.h"
 
 namespace tovrin::reader {
 namespace {
@@ -59,7 +58,10 @@ QImage readImage(const PictureBytes& file, const char* format, int index,
 
 Picture loadPicture(std::string_view name) {
     const PictureType type = pictureTypeOf(name);
-    PictureBytes file = readPictureFile(name);
+    return loadPictureBytes(type, readPictureFile(name));
+}
+
+Picture loadPictureBytes(PictureType type, PictureBytes file) {
     switch (type) {
         case PictureType::Bitmap:
             checkBitmap(file);

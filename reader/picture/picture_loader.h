@@ -5,11 +5,15 @@
 #include <string_view>
 
 #include "picture.h"
+#include "picture_file.h"
+#include "picture_types.h"
 
 namespace tovrin::reader {
 
 // The picture in the named file (file name), or the failure that its name, its file or
 // its content gives.
 Picture loadPicture(std::string_view name);
+// The picture in a file already read, of the type its name asked for.
+Picture loadPictureBytes(PictureType type, PictureBytes file);
 
 }  // namespace tovrin::reader

@@ -26,6 +26,9 @@ public:
     virtual const QImage& pixels() = 0;
     // The JPEG decoder's message number of a failed decode, given out once.
     virtual std::optional<int> takeDecodeFailure() = 0;
+    // A socket that turns readable when pixels still being decoded elsewhere arrive; -1 when
+    // none are to come.
+    virtual int pendingSocket() const { return -1; }
 };
 
 // The module's entry points. Both fail with the failure that the name, the file or the content

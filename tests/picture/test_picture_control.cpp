@@ -2,6 +2,8 @@
 // The picture control obl over real files: every picture type loaded and fitted, every failure
 // with its message and the previous picture kept, the JPEG decoded at the first paint at a
 // reduced scale, and a decoding failure reported once.
+#include <sys/resource.h>
+
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
@@ -68,6 +70,13 @@ qint64 peakResidentMiB() {
         }
     }
     return -1;
+}
+
+// The largest peak of the picture helpers that have ended.
+qint64 helpersPeakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 }  // namespace
@@ -341,6 +350,9 @@ private slots:
         constexpr qint64 kOwnRoomMiB = 512;
         const qint64 peak = peakResidentMiB();
         QVERIFY2(peak < 512 + kOwnRoomMiB, qPrintable(QString("peak %1 MiB").arg(peak)));
+        const qint64 helpers = helpersPeakResidentMiB();
+        QVERIFY2(helpers > 0 && helpers < 512 + kOwnRoomMiB,
+                 qPrintable(QString("helpers' peak %1 MiB").arg(helpers)));
     }
 
     void jpegIsDecodedAtTheFirstPaintAtAReducedScale_data() {

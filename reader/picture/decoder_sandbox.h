@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The picture helper's limits, set once its request is read and before any decoder runs: what
+// a hostile file can make a decoder library do is bounded by these, not by the library.
+#pragma once
+
+namespace tovrin::reader {
+
+// The processor time one picture may take to decode.
+inline constexpr int kDecodeCpuSeconds = 5;
+// Room over the picture's memory budget for what Qt, the fonts and the libraries map as they run.
+inline constexpr long long kDecodeAddressSlack = 128LL << 20;
+
+// Bounds the process's processor time and address space (the latter not under AddressSanitizer,
+// whose shadow needs far more) and, where the kernel allows, forbids network, program starts,
+// debugging others, opening files for writing and any change to the file system.
+void enterDecoderSandbox();
+
+}  // namespace tovrin::reader

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "helper_picture.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "failures.h"
+#include "picture_file.h"
+#include "picture_helper_protocol.h"
+#include "picture_texts.h"
+#include "program_module.h"
+
+namespace tovrin::reader {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long the helper may take from the request to the picture's size: past its processor
+// limit, for one that sleeps or waits.
+constexpr auto kLoadDeadline = 10s;
+// How long a paint waits for pixels that are still being decoded.
+constexpr auto kPixelsWait = 200ms;
+
+Deadline after(std::chrono::steady_clock::duration wait) {
+    return std::chrono::steady_clock::now() + wait;
+}
+
+QSize toQSize(PixelSize size) {
+    return {size.width, size.height};
+}
+
+bool isSide(std::int32_t side) {
+    return side >= 0 && side <= kMaxPictureSide;
+}
+
+// The type's own failure, for a helper that could not finish.
+[[noreturn]] void typeFailed(PictureType type) {
+    switch (type) {
+        case PictureType::Bitmap:
+            throw EInvalidGraphic(std::string(texts::kBitmapNotValid));
+        case PictureType::Icon:
+            throw EInvalidGraphic(std::string(texts::kIconNotValid));
+        case PictureType::Metafile:
+            throw EInvalidGraphic(std::string(texts::kMetafileNotValid));
+        case PictureType::Jpeg:
+            break;
+    }
+    throw jpegFailure(texts::kJpegOverBudget);
+}
+
+[[noreturn]] void raise(helper::FailureKind kind, std::string message) {
+    switch (kind) {
+        case helper::FailureKind::Jpeg:
+            throw EJPEG(std::move(message));
+        case helper::FailureKind::ReadError:
+            throw EReadError();
+        case helper::FailureKind::OutOfMemory:
+            throw EOutOfMemory();
+        case helper::FailureKind::InvalidGraphic:
+            break;
+    }
+    throw EInvalidGraphic(std::move(message));
+}
+
+QImage transparentImage(PixelSize size) {
+    QImage image(toQSize(size), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
+
+HelperProcess HelperPicture::startHelper() {
+    const std::string found = findModuleFile(helper::kProgram);
+    return HelperProcess::start(found.empty() ? std::string(helper::kProgram) : found);
+}
+
+std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, HelperProcess& spare) {
+    const PictureType type = pictureTypeOf(name);
+    PictureBytes file = readPictureFile(name);
+    HelperProcess run = spare.running() ? std::move(spare) : startHelper();
+    if (!run.running()) {
+        throw EInvalidGraphic(run.failure());
+    }
+    const Deadline deadline = after(kLoadDeadline);
+    const helper::Request request{static_cast<std::uint32_t>(type), file.size()};
+    helper::Reply reply{};
+    if (!sendAll(run.socket(), &request, sizeof request, deadline) ||
+        !sendAll(run.socket(), file.data(), file.size(), deadline) ||
+        !receiveAll(run.socket(), &reply, sizeof reply, deadline)) {
+        typeFailed(type);
+    }
+    PictureBytes().swap(file);
+    if (reply.kind == helper::ReplyKind::Failed &&
+        reply.values[0] <= static_cast<std::int32_t>(helper::FailureKind::OutOfMemory) &&
+        reply.values[0] >= 0 && reply.length <= helper::kMaxFailureMessage) {
+        std::string message(reply.length, '\0');
+        if (receiveAll(run.socket(), message.data(), message.size(), deadline)) {
+            raise(static_cast<helper::FailureKind>(reply.values[0]), std::move(message));
+        }
+    }
+    if (reply.kind != helper::ReplyKind::Loaded || reply.length != 0 || !isSide(reply.values[0]) ||
+        !isSide(reply.values[1])) {
+        typeFailed(type);
+    }
+    std::unique_ptr<HelperPicture> picture(
+        new HelperPicture(std::move(run), type, {reply.values[0], reply.values[1]}));
+    // Only a JPEG's pixels may come late; the other types are drawn by the time their size is
+    // known, and fail at the load as they always have.
+    if (type != PictureType::Jpeg) {
+        picture->receivePixels(deadline);
+        if (picture->failure_ || picture->run_.running()) {
+            typeFailed(type);
+        }
+    }
+    return picture;
+}
+
+HelperPicture::HelperPicture(HelperProcess run, PictureType type, PixelSize natural)
+    : run_(std::move(run)), type_(type), natural_(natural) {}
+
+QSize HelperPicture::drawnSize() const {
+    return toQSize(fitPictureSize(natural_));
+}
+
+QSize HelperPicture::naturalSize() const {
+    return toQSize(natural_);
+}
+
+QSize HelperPicture::decodedSize() const {
+    return toQSize(decoded_);
+}
+
+const QImage& HelperPicture::pixels() {
+    if (run_.running()) {
+        receivePixels(after(kPixelsWait));
+    }
+    if (drawn_.isNull()) {
+        drawn_ = transparentImage(fitPictureSize(natural_));
+    }
+    return drawn_;
+}
+
+void HelperPicture::receivePixels(Deadline deadline) {
+    // Still decoding: try again at the next paint.
+    if (!waitReadable(run_.socket(), deadline)) {
+        return;
+    }
+    const PixelSize drawn = fitPictureSize(natural_);
+    helper::Reply reply{};
+    if (!receiveAll(run_.socket(), &reply, sizeof reply, after(kLoadDeadline)) ||
+        reply.kind != helper::ReplyKind::Pixels || !isSide(reply.values[0]) ||
+        !isSide(reply.values[1]) || reply.values[2] != drawn.width ||
+        reply.values[3] != drawn.height || reply.values[4] < -1 ||
+        reply.length != static_cast<std::uint32_t>(drawn.width * drawn.height * 4)) {
+        decodeFailed();
+        return;
+    }
+    QImage image(toQSize(drawn), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < drawn.height; ++y) {
+        if (!receiveAll(run_.socket(), image.scanLine(y), static_cast<std::size_t>(drawn.width) * 4,
+                        after(kLoadDeadline))) {
+            decodeFailed();
+            return;
+        }
+    }
+    run_.end();
+    drawn_ = std::move(image);
+    decoded_ = {reply.values[0], reply.values[1]};
+    if (reply.values[4] >= 0) {
+        failure_ = reply.values[4];
+    }
+}
+
+void HelperPicture::decodeFailed() {
+    run_.end();
+    drawn_ = transparentImage(fitPictureSize(natural_));
+    failure_ = texts::kJpegOverBudget;
+}
+
+}  // namespace tovrin::reader

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A picture decoded by the picture helper. Its size is known when the load returns; its pixels
+// come with the helper's last answer, which a JPEG's decode may still be making when the window
+// first paints.
+#pragma once
+
+#include <QImage>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <utility>
+
+#include "helper_channel.h"
+#include "helper_process.h"
+#include "picture_fit.h"
+#include "picture_types.h"
+#include "shown_picture.h"
+
+namespace tovrin::reader {
+
+class HelperPicture final : public ShownPicture {
+public:
+    // A helper started ahead, to wait for a picture.
+    static HelperProcess startHelper();
+    // The named file (file name) read here and decoded by the helper `spare`, or by one
+    // started now when `spare` is not running. Fails as the file's name, file or content fails;
+    // when the helper cannot start, dies, stalls or answers nonsense, with the type's own error.
+    static std::unique_ptr<HelperPicture> load(std::string_view name, HelperProcess& spare);
+
+    QSize drawnSize() const override;
+    QSize naturalSize() const override;
+    QSize decodedSize() const override;
+    // Waits for pixels still to come for at most kPixelsWait, so that a window never stalls on
+    // a slow decode: until they come, the picture is transparent.
+    const QImage& pixels() override;
+    std::optional<int> takeDecodeFailure() override { return std::exchange(failure_, {}); }
+    int pendingSocket() const override { return run_.socket(); }
+
+private:
+    HelperPicture(HelperProcess run, PictureType type, PixelSize natural);
+    // Reads the pixels answer; anything else ends the helper as a failed decode.
+    void receivePixels(Deadline deadline);
+    void decodeFailed();
+
+    HelperProcess run_;
+    PictureType type_;
+    PixelSize natural_;
+    PixelSize decoded_;
+    QImage drawn_;
+    std::optional<int> failure_;
+};
+
+}  // namespace tovrin::reader

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// tovrin-picture-helper: decodes one picture for the reader, in a process of its own under hard
+// limits, so that whatever a hostile file makes libjpeg, libwmf, libemf2svg or Qt's readers do
+// ends here. It reads one request on standard input and answers on standard output.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "decoder_sandbox.h"
+#include "failures.h"
+#include "picture_helper_protocol.h"
+#include "picture_loader.h"
+
+namespace tovrin::reader {
+namespace {
+
+bool readAll(void* data, std::size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = read(STDIN_FILENO, bytes, size);
+        if (got <= 0) {
+            return false;
+        }
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+void writeAll(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t sent = write(STDOUT_FILENO, bytes, size);
+        if (sent <= 0) {
+            // The reader has gone: nothing is left to do.
+            _exit(1);
+        }
+        bytes += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+}
+
+void reply(helper::ReplyKind kind, std::initializer_list<std::int32_t> values,
+           const void* payload = nullptr, std::size_t length = 0) {
+    helper::Reply header{kind, {}, static_cast<std::uint32_t>(length)};
+    std::copy(values.begin(), values.end(), header.values);
+    writeAll(&header, sizeof header);
+    writeAll(payload, length);
+}
+
+void replyFailure(helper::FailureKind kind, const std::string& message) {
+    const std::size_t length = std::min<std::size_t>(message.size(), helper::kMaxFailureMessage);
+    reply(helper::ReplyKind::Failed, {static_cast<std::int32_t>(kind)}, message.data(), length);
+}
+
+void decode(PictureType type, PictureBytes file) {
+    Picture picture = loadPictureBytes(type, std::move(file));
+    const PixelSize natural = picture.naturalSize();
+    reply(helper::ReplyKind::Loaded, {natural.width, natural.height});
+    const QImage& pixels = picture.pixels();
+    const PixelSize decoded = picture.decodedSize();
+    const std::optional<int> failure = picture.takeDecodeFailure();
+    const std::size_t length =
+        static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
+    std::string rows;
+    rows.reserve(length);
+    for (int y = 0; y < pixels.height(); ++y) {
+        rows.append(reinterpret_cast<const char*>(pixels.constScanLine(y)),
+                    static_cast<std::size_t>(pixels.width()) * 4);
+    }
+    reply(helper::ReplyKind::Pixels,
+          {decoded.width, decoded.height, pixels.width(), pixels.height(), failure.value_or(-1)},
+          rows.data(), rows.size());
+}
+
+}  // namespace
+}  // namespace tovrin::reader
+
+int main(int argc, char** argv) {
+    using namespace tovrin;
+    using namespace tovrin::reader;
+    // One heap: a thread's own arena would reserve address space the limit is meant for.
+    mallopt(M_ARENA_MAX, 1);
+    helper::Request request{};
+    if (!readAll(&request, sizeof request) || request.type > static_cast<int>(PictureType::Jpeg) ||
+        request.size > kMaxPictureFileBytes) {
+        return 1;
+    }
+    PictureBytes file(request.size);
+    if (!readAll(file.data(), file.size())) {
+        return 1;
+    }
+    const auto type = static_cast<PictureType>(request.type);
+    // A metafile's text is drawn in the fonts the reader would use; no display is needed.
+    std::optional<QGuiApplication> fonts;
+    if (type == PictureType::Metafile) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        fonts.emplace(argc, argv);
+    }
+    enterDecoderSandbox();
+    try {
+        decode(type, std::move(file));
+    } catch (const EJPEG& failure) {
+        replyFailure(helper::FailureKind::Jpeg, failure.Message());
+    } catch (const EReadError& failure) {
+        replyFailure(helper::FailureKind::ReadError, failure.Message());
+    } catch (const Exception& failure) {
+        replyFailure(helper::FailureKind::InvalidGraphic, failure.Message());
+    } catch (const std::bad_alloc&) {
+        replyFailure(helper::FailureKind::OutOfMemory, EOutOfMemory().Message());
+    }
+    // Answered: no destructor or exit handler of a library that decoded a hostile file runs.
+    _exit(0);
+}

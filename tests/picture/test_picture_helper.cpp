@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The picture helper as the reader meets it: the decoder libraries never load in the reader, and
+// a helper that dies, stalls or is slow costs the reader only the picture's own error.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "application.h"
+#include "failures.h"
+#include "file_fixture.h"
+#include "loaded_libraries.h"
+#include "picture_control.h"
+#include "picture_fixtures.h"
+
+using tovrin::reader::PictureControl;
+using namespace tovrin::test;
+
+namespace {
+
+const QColor kPictureColour(210, 105, 30);
+const QColor kWindowColour(0, 255, 0);
+
+QImage shown(PictureControl& control) {
+    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(kWindowColour);
+    control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+std::string nameIn(const QTemporaryDir& dir, const QString& name) {
+    return (dir.path() + "/" + name).toStdString();
+}
+
+std::string loadFailure(PictureControl& control, const std::string& name) {
+    try {
+        control.LoadPicture(name);
+    } catch (const tovrin::Exception& failure) {
+        return failure.Message();
+    }
+    return {};
+}
+
+// The processes this one has started and not yet reaped: the control's waiting helper.
+QList<pid_t> childProcesses() {
+    QList<pid_t> children;
+    const QDir tasks("/proc/self/task");
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task) + "/children");
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& pid : file.readAll().simplified().split(' ')) {
+                if (!pid.isEmpty()) {
+                    children.append(pid_t(pid.toInt()));
+                }
+            }
+        }
+    }
+    return children;
+}
+
+// Writes one valid picture of each type.
+void writePictures(const QTemporaryDir& dir) {
+    writeBytes(dir.path() + "/photo.bmp", bitmapFile({40, 20}, kPictureColour));
+    writeBytes(dir.path() + "/photo.ico", iconFile({32, 32}, kPictureColour));
+    writeBytes(dir.path() + "/photo.wmf",
+               placeableMetafile({40, 20}, kPictureColour, QByteArray("Arial text")));
+    writeBytes(dir.path() + "/photo.emf", enhancedMetafile({40, 20}, kPictureColour));
+    writeBytes(dir.path() + "/photo.jpg", jpegFile({40, 20}, kPictureColour));
+}
+
+}  // namespace
+
+class TestPictureHelper : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        app_ = std::make_unique<tovrin::Application>("test_picture_helper");
+        app_->setTitle("Tovrin Engine Reader");
+    }
+    void cleanup() { app_.reset(); }
+
+    // First, while nothing else has drawn a picture here: every type is decoded and drawn, and
+    // not one of the libraries that decode them is in this process afterwards.
+    void theDecoderLibrariesNeverLoadInTheReader() {
+        QTemporaryDir dir;
+        writePictures(dir);
+        PictureControl control;
+        for (const char* name : {"photo.bmp", "photo.ico", "photo.wmf", "photo.emf", "photo.jpg"}) {
+            control.LoadPicture(nameIn(dir, name));
+            QVERIFY2(shown(control).pixelColor(5, 5) != kWindowColour, name);
+        }
+        // libjpeg and Qt Svg are not among them: Qt's image writer loads its plugins, and so them,
+        // here for the files above. Our JPEG decoder and metafile drawing live only in the
+        // decoders module and the helper.
+        for (const char* library :
+             {"libtovrin_picture_decoders.so", "libwmf-0.2.so", "libemf2svg.so"}) {
+            QVERIFY2(!isLoaded(library), library);
+        }
+    }
+
+    // Whatever ends the helper before it answers, the reader gives the type's own error.
+    void aHelperThatDiesGivesTheTypesOwnError_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("bitmap") << "photo.bmp"
+                                << "Bitmap image is not valid";
+        QTest::newRow("icon") << "photo.ico"
+                              << "Icon image is not valid";
+        QTest::newRow("windows metafile") << "photo.wmf"
+                                          << "Metafile is not valid";
+        QTest::newRow("enhanced metafile") << "photo.emf"
+                                           << "Metafile is not valid";
+        QTest::newRow("jpeg") << "photo.jpg"
+                              << "JPEG error #41";
+    }
+    void aHelperThatDiesGivesTheTypesOwnError() {
+        QFETCH(QString, name);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        writePictures(dir);
+        PictureControl control;
+        const QList<pid_t> helpers = childProcesses();
+        QCOMPARE(helpers.size(), 1);
+        QCOMPARE(kill(helpers[0], SIGKILL), 0);
+        QCOMPARE(QString::fromStdString(loadFailure(control, nameIn(dir, name))), failure);
+        // The next picture gets a helper of its own.
+        QCOMPARE(loadFailure(control, nameIn(dir, name)), std::string());
+        QVERIFY(shown(control).pixelColor(5, 5) != kWindowColour);
+    }
+
+    // A helper that neither works nor ends is cut short; it is not left behind.
+    void aHelperThatStallsIsCutShort() {
+        QTemporaryDir dir;
+        writePictures(dir);
+        PictureControl control;
+        const QList<pid_t> helpers = childProcesses();
+        QCOMPARE(helpers.size(), 1);
+        QCOMPARE(kill(helpers[0], SIGSTOP), 0);
+        QCOMPARE(loadFailure(control, nameIn(dir, "photo.bmp")), "Bitmap image is not valid");
+        QVERIFY(childProcesses().isEmpty());
+    }
+
+private:
+    std::unique_ptr<tovrin::Application> app_;
+};
+
+// The suite makes its own application for each test.
+int main(int argc, char** argv) {
+    TestPictureHelper test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_picture_helper.moc"
