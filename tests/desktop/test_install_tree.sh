@@ -25,6 +25,13 @@ done
 for module in libtovrin_music_output.so libtovrin_picture_decoders.so; do
     [ -n "$(find "$stage" -path "*/tovrin-engine/$module")" ] || fail "$module is not installed"
 done
+# The picture helper beside them, a program that starts from there: with no request it ends
+# with status 1, not the loader's 127.
+helper="$(find "$stage" -path "*/tovrin-engine/tovrin-picture-helper")"
+[ -n "$helper" ] && [ -x "$helper" ] || fail "tovrin-picture-helper is not an installed program"
+status=0
+"$helper" </dev/null 2>/dev/null || status=$?
+[ "$status" = 1 ] || fail "tovrin-picture-helper does not start where it is installed ($status)"
 readelf -d "$stage/bin/nvreader" | grep -q "RUNPATH.*\$ORIGIN/\.\./lib.*/tovrin-engine" ||
     fail "nvreader does not look for its modules beside its install"
 for launcher in tovrin-engine tovrin-engine-reader; do
