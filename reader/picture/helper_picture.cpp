@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "helper_picture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 constexpr auto kLoadDeadline = 10s;
 // How long a paint waits for pixels that are still being decoded.
 constexpr auto kPixelsWait = 200ms;
+// How long the rest of an answer may take once it has begun: the helper holds all of it.
+constexpr auto kAnswerRest = 1s;
 
 Deadline after(std::chrono::steady_clock::duration wait) {
     return std::chrono::steady_clock::now() + wait;
@@ -105,7 +108,7 @@ std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, Helper
         typeFailed(type);
     }
     std::unique_ptr<HelperPicture> picture(
-        new HelperPicture(std::move(run), type, {reply.values[0], reply.values[1]}));
+        new HelperPicture(std::move(run), {reply.values[0], reply.values[1]}));
     // Only a JPEG's pixels may come late; the other types are drawn by the time their size is
     // known, and fail at the load as they always have.
     if (type != PictureType::Jpeg) {
@@ -117,8 +120,8 @@ std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, Helper
     return picture;
 }
 
-HelperPicture::HelperPicture(HelperProcess run, PictureType type, PixelSize natural)
-    : run_(std::move(run)), type_(type), natural_(natural) {}
+HelperPicture::HelperPicture(HelperProcess run, PixelSize natural)
+    : run_(std::move(run)), natural_(natural) {}
 
 QSize HelperPicture::drawnSize() const {
     return toQSize(fitPictureSize(natural_));
@@ -148,8 +151,9 @@ void HelperPicture::receivePixels(Deadline deadline) {
         return;
     }
     const PixelSize drawn = fitPictureSize(natural_);
+    const Deadline rest = std::max(deadline, after(kAnswerRest));
     helper::Reply reply{};
-    if (!receiveAll(run_.socket(), &reply, sizeof reply, after(kLoadDeadline)) ||
+    if (!receiveAll(run_.socket(), &reply, sizeof reply, rest) ||
         reply.kind != helper::ReplyKind::Pixels || !isSide(reply.values[0]) ||
         !isSide(reply.values[1]) || reply.values[2] != drawn.width ||
         reply.values[3] != drawn.height || reply.values[4] < -1 ||
@@ -160,7 +164,7 @@ void HelperPicture::receivePixels(Deadline deadline) {
     QImage image(toQSize(drawn), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < drawn.height; ++y) {
         if (!receiveAll(run_.socket(), image.scanLine(y), static_cast<std::size_t>(drawn.width) * 4,
-                        after(kLoadDeadline))) {
+                        rest)) {
             decodeFailed();
             return;
         }

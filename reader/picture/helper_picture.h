@@ -38,13 +38,13 @@ public:
     int pendingSocket() const override { return run_.socket(); }
 
 private:
-    HelperPicture(HelperProcess run, PictureType type, PixelSize natural);
-    // Reads the pixels answer; anything else ends the helper as a failed decode.
+    HelperPicture(HelperProcess run, PixelSize natural);
+    // Reads the pixels answer if it begins by `deadline`; anything else ends the helper as a
+    // failed decode.
     void receivePixels(Deadline deadline);
     void decodeFailed();
 
     HelperProcess run_;
-    PictureType type_;
     PixelSize natural_;
     PixelSize decoded_;
     QImage drawn_;
