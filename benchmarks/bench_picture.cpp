@@ -126,13 +126,15 @@ void ShowInObl(benchmark::State& state) {
 
 const std::string kSamplePicture = TOVRIN_SAMPLE_QUIZ "/russia.jpg";
 
-// As the reader does it: the control is made, with its helper started, while the start message
-// is read (here a pause of 300 ms, not timed); then the picture's load and first paint.
+// As the reader does it: the control is made and its helper started by the event loop while the
+// start message is read (here a pause of 300 ms, not timed); then the picture's load and first
+// paint.
 void SampleThroughHelper(benchmark::State& state) {
     QImage screen(297, 329, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
         auto control = std::make_unique<tovrin::reader::PictureControl>();
+        QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         state.ResumeTiming();
         control->LoadPicture(kSamplePicture);

@@ -29,8 +29,15 @@ std::unique_ptr<ShownPicture> defaultPicture() {
 
 }  // namespace
 
-PictureControl::PictureControl(QWidget* parent)
-    : QWidget(parent), spareHelper_(HelperPicture::startHelper()) {
+PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
+    // Started once the event loop runs (in the reader, under its start message), so that its
+    // loading does not compete with the reader's own start; a picture loaded before that starts
+    // one of its own.
+    QTimer::singleShot(0, this, [this] {
+        if (!loadedAny_) {
+            spareHelper_ = HelperPicture::startHelper();
+        }
+    });
     setFixedSize(kPictureBox.width, kPictureBox.height);
     // Never filled: where the picture does not cover the control, the window's colour shows.
     setAutoFillBackground(false);
@@ -39,6 +46,7 @@ PictureControl::PictureControl(QWidget* parent)
 }
 
 void PictureControl::LoadPicture(std::string_view name) {
+    loadedAny_ = true;
     auto loaded = HelperPicture::load(name, spareHelper_);
     pixelsComing_.reset();
     picture_ = std::move(loaded);

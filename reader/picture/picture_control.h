@@ -19,8 +19,8 @@ class PictureControl : public QWidget {
     Q_OBJECT
 
 public:
-    // Starts with the built-in default picture, decoded at its first use, and starts the
-    // picture helper, which loads while the reader starts.
+    // Starts with the built-in default picture, decoded at its first use, and has the picture
+    // helper started once the event loop runs, so that it is ready for the first picture.
     explicit PictureControl(QWidget* parent = nullptr);
 
     // Loads the picture in the named file (slot 16 as a file name), decoded by the picture
@@ -45,6 +45,7 @@ private:
     void watchPendingPixels();
 
     HelperProcess spareHelper_;
+    bool loadedAny_ = false;
     std::unique_ptr<QSocketNotifier> pixelsComing_;
 
     // Made at the first use, which is after the reader's first box: the decoders load with it.

@@ -124,8 +124,9 @@ private slots:
         QTemporaryDir dir;
         writePictures(dir);
         PictureControl control;
+        // Started by the event loop.
+        QTRY_COMPARE(childProcesses().size(), 1);
         const QList<pid_t> helpers = childProcesses();
-        QCOMPARE(helpers.size(), 1);
         QCOMPARE(kill(helpers[0], SIGKILL), 0);
         QCOMPARE(QString::fromStdString(loadFailure(control, nameIn(dir, name))), failure);
         // The next picture gets a helper of its own.
@@ -138,8 +139,9 @@ private slots:
         QTemporaryDir dir;
         writePictures(dir);
         PictureControl control;
+        // Started by the event loop.
+        QTRY_COMPARE(childProcesses().size(), 1);
         const QList<pid_t> helpers = childProcesses();
-        QCOMPARE(helpers.size(), 1);
         QCOMPARE(kill(helpers[0], SIGSTOP), 0);
         QCOMPARE(loadFailure(control, nameIn(dir, "photo.bmp")), "Bitmap image is not valid");
         QVERIFY(childProcesses().isEmpty());
