@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -145,6 +147,35 @@ private slots:
         QCOMPARE(kill(helpers[0], SIGSTOP), 0);
         QCOMPARE(loadFailure(control, nameIn(dir, "photo.bmp")), "Bitmap image is not valid");
         QVERIFY(childProcesses().isEmpty());
+    }
+
+    // Every picture kept from fuzzing, the ones that crashed a decoder library among them, ends
+    // in an answer: the picture, or a failure of the reader's own.
+    void everyFuzzingInputEndsInAnAnswer() {
+        const QMap<QString, QString> suffixes{{"picture_bmp", "bmp"},
+                                              {"picture_ico", "ico"},
+                                              {"picture_jpeg", "jpg"},
+                                              {"picture_emf", "emf"},
+                                              {"picture_wmf", "wmf"}};
+        QTemporaryDir dir;
+        PictureControl control;
+        int inputs = 0;
+        for (const QString kind : {"corpus", "regressions"}) {
+            for (auto type = suffixes.begin(); type != suffixes.end(); ++type) {
+                const QDir folder(QString(TOVRIN_FUZZ_INPUTS) + "/" + kind + "/" + type.key());
+                for (const QFileInfo& input : folder.entryInfoList(QDir::Files)) {
+                    const QString copy = dir.path() + "/input." + type.value();
+                    QFile::remove(copy);
+                    QVERIFY(QFile::copy(input.filePath(), copy));
+                    const std::string failure = loadFailure(control, copy.toStdString());
+                    shown(control);
+                    QVERIFY2(failure.find("tovrin-picture-helper") == std::string::npos,
+                             qPrintable(input.fileName()));
+                    ++inputs;
+                }
+            }
+        }
+        QVERIFY(inputs > 0);
     }
 
 private:
