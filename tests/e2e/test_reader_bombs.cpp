@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The built nvreader on its own X display, given pictures made to hurt it: tiny files that would
+// decode to gigabytes, and a picture that is a pipe or a device. Each ends in the picture's
+// error box; the window then shows, the reader lives on to close normally, and no process of
+// it held more than the picture budget and its own room.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "desktop.h"
+#include "libjpeg_files.h"
+#include "picture_fixtures.h"
+#include "program.h"
+#include "window_pictures.h"
+
+using tovrin::e2e::Desktop;
+using tovrin::e2e::ShownWindow;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tovrin Engine Reader");
+const QString kPageName = QStringLiteral("Bombs");
+const QPoint kWindowPlace(196, 249);
+// The reader's own room besides a picture's 512 MiB.
+constexpr long kPeakLimitMiB = 512 + 512;
+
+bool isReaderWindow(const ShownWindow& window) {
+    return window.geometry.topLeft() == kWindowPlace;
+}
+
+// Page 1 naming `picture` in slot 16; every other slot holds plain words.
+void writePage(const QString& path, const QString& picture) {
+    QStringList lines;
+    for (int slot = 0; slot < 18; ++slot) {
+        lines << QString("slot %1").arg(slot);
+    }
+    lines[1] = kPageName;
+    lines[16] = picture;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write((lines.join("\r\n") + "\r\n").toLatin1()) > 0);
+}
+
+// The largest peak of the processes this one has reaped: the readers and their helpers.
+long reapedPeakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+class TestReaderBombs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        const QString missing = Desktop::missingTool();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing + " is not installed"));
+        }
+        // Without music the start stops before the picture.
+        if (!tovrin::e2e::soundServerRunning()) {
+            QSKIP("no sound server: the reader's start stops at the music");
+        }
+    }
+
+    void eachBombEndsInThePicturesErrorBox_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");  // empty for a pipe or a device
+        const QColor c(30, 60, 200);
+        using namespace tovrin::test;
+        QTest::newRow("run-length bmp of 16000 x 16000 in 120 bytes")
+            << "huge.bmp" << rle4BitmapFile({16000, 16000}, c);
+        QTest::newRow("ico holding a grey PNG of 8200 x 8200")
+            << "huge.ico" << greyPngIconFile({8200, 8200});
+        QTest::newRow("wmf holding a bitmap of 65535 x 65535")
+            << "huge.wmf" << placeableMetafile({60, 40}, c, {}, {65535, 65535});
+        QTest::newRow("jpeg of 384 scans claiming 16384 a side")
+            << "huge.jpg" << withJpegSize(manyScanJpegFile({16, 16}, c), {16384, 16384});
+        QTest::newRow("progressive CMYK jpeg claiming 12000 a side")
+            << "cmyk.jpg" << withJpegSize(manyScanJpegFile({16, 16}, c, true), {12000, 12000});
+        QTest::newRow("named pipe") << "pipe.bmp" << QByteArray();
+        QTest::newRow("link to /dev/zero") << "zero.jpg" << QByteArray();
+    }
+    void eachBombEndsInThePicturesErrorBox() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(QStringLiteral(TOVRIN_QUIZ_DIR "/music.wav"),
+                            folder.filePath("music.wav")));
+        writePage(folder.filePath("source.nvk"), name);
+        const QByteArray picture = QFile::encodeName(folder.filePath(name));
+        if (name == "pipe.bmp") {
+            QCOMPARE(mkfifo(picture.constData(), 0600), 0);
+        } else if (name == "zero.jpg") {
+            QCOMPARE(symlink("/dev/zero", picture.constData()), 0);
+        } else {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+
+        Desktop desktop;
+        QVERIFY2(desktop.start(), "Xvfb did not start");
+        QProcess reader;
+        QVERIFY(tovrin::e2e::startProgram(reader, QStringLiteral(NVREADER_PATH), folder.path(),
+                                          desktop.display()));
+        const auto isBox = [](const ShownWindow& w) {
+            return w.name == kTitle && !isReaderWindow(w);
+        };
+        const auto start = desktop.waitForWindow(isBox);
+        QVERIFY2(start.has_value(), "no start message");
+        QVERIFY(!tovrin::e2e::showsErrorIcon(desktop.capture(start->id)));
+        QVERIFY(desktop.keys(start->id, {"Return"}) && desktop.waitUntilGone(start->id));
+
+        const auto error = desktop.waitForWindow(isBox);
+        QVERIFY2(error.has_value(), "no box for the picture");
+        QVERIFY(
+            tovrin::e2e::showsErrorIcon(desktop.capture(error->id, tovrin::e2e::showsErrorIcon)));
+        QVERIFY(desktop.keys(error->id, {"Return"}) && desktop.waitUntilGone(error->id));
+
+        const auto window = desktop.waitForWindow(isReaderWindow);
+        QVERIFY2(window.has_value(), "no reader window after the picture's box");
+        desktop.askToClose(window->id);
+        QVERIFY(reader.waitForFinished(tovrin::e2e::kWaitMs));
+        QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(reader.exitCode(), 0);
+        const long peak = reapedPeakMiB();
+        QVERIFY2(peak < kPeakLimitMiB, qPrintable(QString("peak %1 MiB").arg(peak)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReaderBombs)
+
+#include "test_reader_bombs.moc"
