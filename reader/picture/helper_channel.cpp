@@ -30,19 +30,21 @@ bool waitFor(int socket, short events, Deadline deadline) {
     }
 }
 
-}  // namespace
-
-bool sendAll(int socket, const void* data, std::size_t size, Deadline deadline) {
-    const auto* bytes = static_cast<const char*>(data);
+// Moves all `size` bytes with `step` (a non-blocking send or receive), waiting for `events`
+// whenever the socket is not ready.
+template <typename Step>
+bool transferAll(int socket, void* data, std::size_t size, Deadline deadline, short events,
+                 Step step) {
+    auto* bytes = static_cast<char*>(data);
     while (size > 0) {
-        const ssize_t sent = send(socket, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) {
-            bytes += sent;
-            size -= static_cast<std::size_t>(sent);
-        } else if (sent < 0 && errno == EINTR) {
+        const ssize_t moved = step(socket, bytes, size);
+        if (moved > 0) {
+            bytes += moved;
+            size -= static_cast<std::size_t>(moved);
+        } else if (moved < 0 && errno == EINTR) {
             continue;
-        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(socket, POLLOUT, deadline)) {
+        } else if (moved < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(socket, events, deadline)) {
                 return false;
             }
         } else {
@@ -52,24 +54,20 @@ bool sendAll(int socket, const void* data, std::size_t size, Deadline deadline) 
     return true;
 }
 
+}  // namespace
+
+bool sendAll(int socket, const void* data, std::size_t size, Deadline deadline) {
+    return transferAll(socket, const_cast<void*>(data), size, deadline, POLLOUT,
+                       [](int from, char* bytes, std::size_t length) {
+                           return send(from, bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+                       });
+}
+
 bool receiveAll(int socket, void* data, std::size_t size, Deadline deadline) {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = recv(socket, bytes, size, MSG_DONTWAIT);
-        if (got > 0) {
-            bytes += got;
-            size -= static_cast<std::size_t>(got);
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(socket, POLLIN, deadline)) {
-                return false;
-            }
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return transferAll(socket, data, size, deadline, POLLIN,
+                       [](int to, char* bytes, std::size_t length) {
+                           return recv(to, bytes, length, MSG_DONTWAIT);
+                       });
 }
 
 bool waitReadable(int socket, Deadline deadline) {

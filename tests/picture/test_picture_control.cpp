@@ -19,6 +19,7 @@
 #include "modal_box_answerer.h"
 #include "picture_control.h"
 #include "picture_fixtures.h"
+#include "picture_views.h"
 
 using tovrin::reader::PictureControl;
 using namespace tovrin::test;
@@ -39,23 +40,7 @@ bool near(QColor shown, QColor expected) {
 
 // What the control shows over a window of the given colour: its own paint only.
 QImage shown(PictureControl& control, QColor window = kWindowColour) {
-    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(window);
-    control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-std::string nameIn(const QTemporaryDir& dir, const QString& name) {
-    return (dir.path() + "/" + name).toStdString();
-}
-
-std::string loadFailure(PictureControl& control, const std::string& name) {
-    try {
-        control.LoadPicture(name);
-    } catch (const tovrin::Exception& failure) {
-        return failure.Message();
-    }
-    return {};
+    return shownOver(control, window);
 }
 
 // The most this process has held resident so far (VmHWM).

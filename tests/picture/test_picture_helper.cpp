@@ -18,6 +18,7 @@
 #include "loaded_libraries.h"
 #include "picture_control.h"
 #include "picture_fixtures.h"
+#include "picture_views.h"
 
 using tovrin::reader::PictureControl;
 using namespace tovrin::test;
@@ -28,23 +29,7 @@ const QColor kPictureColour(210, 105, 30);
 const QColor kWindowColour(0, 255, 0);
 
 QImage shown(PictureControl& control) {
-    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(kWindowColour);
-    control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-std::string nameIn(const QTemporaryDir& dir, const QString& name) {
-    return (dir.path() + "/" + name).toStdString();
-}
-
-std::string loadFailure(PictureControl& control, const std::string& name) {
-    try {
-        control.LoadPicture(name);
-    } catch (const tovrin::Exception& failure) {
-        return failure.Message();
-    }
-    return {};
+    return shownOver(control, kWindowColour);
 }
 
 // The processes this one has started and not yet reaped: the control's waiting helper.
@@ -105,22 +90,28 @@ private slots:
         }
     }
 
-    // Whatever ends the helper before it answers, the reader gives the type's own error.
-    void aHelperThatDiesGivesTheTypesOwnError_data() {
+    // Whatever ends the helper before it answers, the reader gives the type's own error; a
+    // helper that neither works nor ends is cut short at the deadline. Neither is left behind,
+    // and the next picture gets a helper of its own.
+    void aHelperThatDiesOrStallsGivesTheTypesOwnError_data() {
+        QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("bitmap") << "photo.bmp"
-                                << "Bitmap image is not valid";
-        QTest::newRow("icon") << "photo.ico"
-                              << "Icon image is not valid";
-        QTest::newRow("windows metafile") << "photo.wmf"
-                                          << "Metafile is not valid";
-        QTest::newRow("enhanced metafile") << "photo.emf"
-                                           << "Metafile is not valid";
-        QTest::newRow("jpeg") << "photo.jpg"
-                              << "JPEG error #41";
+        QTest::newRow("bitmap, killed") << SIGKILL << "photo.bmp"
+                                        << "Bitmap image is not valid";
+        QTest::newRow("icon, killed") << SIGKILL << "photo.ico"
+                                      << "Icon image is not valid";
+        QTest::newRow("windows metafile, killed") << SIGKILL << "photo.wmf"
+                                                  << "Metafile is not valid";
+        QTest::newRow("enhanced metafile, killed") << SIGKILL << "photo.emf"
+                                                   << "Metafile is not valid";
+        QTest::newRow("jpeg, killed") << SIGKILL << "photo.jpg"
+                                      << "JPEG error #41";
+        QTest::newRow("bitmap, stopped") << SIGSTOP << "photo.bmp"
+                                         << "Bitmap image is not valid";
     }
-    void aHelperThatDiesGivesTheTypesOwnError() {
+    void aHelperThatDiesOrStallsGivesTheTypesOwnError() {
+        QFETCH(int, signal);
         QFETCH(QString, name);
         QFETCH(QString, failure);
         QTemporaryDir dir;
@@ -128,25 +119,11 @@ private slots:
         PictureControl control;
         // Started by the event loop.
         QTRY_COMPARE(childProcesses().size(), 1);
-        const QList<pid_t> helpers = childProcesses();
-        QCOMPARE(kill(helpers[0], SIGKILL), 0);
+        QCOMPARE(kill(childProcesses()[0], signal), 0);
         QCOMPARE(QString::fromStdString(loadFailure(control, nameIn(dir, name))), failure);
-        // The next picture gets a helper of its own.
+        QVERIFY(childProcesses().isEmpty());
         QCOMPARE(loadFailure(control, nameIn(dir, name)), std::string());
         QVERIFY(shown(control).pixelColor(5, 5) != kWindowColour);
-    }
-
-    // A helper that neither works nor ends is cut short; it is not left behind.
-    void aHelperThatStallsIsCutShort() {
-        QTemporaryDir dir;
-        writePictures(dir);
-        PictureControl control;
-        // Started by the event loop.
-        QTRY_COMPARE(childProcesses().size(), 1);
-        const QList<pid_t> helpers = childProcesses();
-        QCOMPARE(kill(helpers[0], SIGSTOP), 0);
-        QCOMPARE(loadFailure(control, nameIn(dir, "photo.bmp")), "Bitmap image is not valid");
-        QVERIFY(childProcesses().isEmpty());
     }
 
     // Every picture kept from fuzzing, the ones that crashed a decoder library among them, ends

@@ -11,6 +11,7 @@
 #include "modal_box_answerer.h"
 #include "picture_control.h"
 #include "picture_fixtures.h"
+#include "picture_views.h"
 
 using tovrin::reader::PictureControl;
 using namespace tovrin::test;
@@ -21,10 +22,7 @@ const QColor kPictureColour(210, 105, 30);
 const QColor kWindowColour(0, 255, 0);
 
 QImage shown(PictureControl& control) {
-    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(kWindowColour);
-    control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return shownOver(control, kWindowColour);
 }
 
 }  // namespace
