@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The built nvreader on its own X display, given pictures made to hurt it: tiny files that would
-// decode to gigabytes, and a picture that is a pipe or a device. Each ends in the picture's
-// error box; the window then shows, the reader lives on to close normally, and no process of
-// it held more than the picture budget and its own room.
+// The built nvreader on its own X display, given files made to hurt it: pictures of a few bytes
+// that would decode to gigabytes, a picture that is a pipe or a device, and music that would.
+// Each picture ends in its error box; the window then shows, the reader lives on to close
+// normally, and no process of it held more than the picture budget and its own room. The music
+// plays in what its buffers hold.
+#include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "desktop.h"
 #include "libjpeg_files.h"
@@ -30,6 +34,8 @@ const QString kPageName = QStringLiteral("Bombs");
 const QPoint kWindowPlace(196, 249);
 // The reader's own room besides a picture's 512 MiB.
 constexpr long kPeakLimitMiB = 512 + 512;
+// The reader playing music: itself and its sound buffers.
+constexpr long kMusicLimitMiB = 256;
 
 bool isReaderWindow(const ShownWindow& window) {
     return window.geometry.topLeft() == kWindowPlace;
@@ -53,6 +59,38 @@ long reapedPeakMiB() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+// Silence as 16-bit FLAC: a few bytes a second, however many samples it stands for.
+bool writeSilentFlac(const QString& path, int channels, int rate, int seconds) {
+    SF_INFO format{};
+    format.samplerate = rate;
+    format.channels = channels;
+    format.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &format);
+    if (file == nullptr) {
+        return false;
+    }
+    const std::vector<short> second(std::size_t(rate) * std::size_t(channels), 0);
+    bool written = true;
+    for (int count = 0; count < seconds && written; ++count) {
+        written = sf_writef_short(file, second.data(), rate) == rate;
+    }
+    return sf_close(file) == 0 && written;
+}
+
+// What the process holds resident now (VmRSS).
+long residentMiB(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -135,6 +173,38 @@ private slots:
         QCOMPARE(reader.exitCode(), 0);
         const long peak = reapedPeakMiB();
         QVERIFY2(peak < kPeakLimitMiB, qPrintable(QString("peak %1 MiB").arg(peak)));
+    }
+
+    // 954 KB of FLAC named music.wav that decodes to 1.8 GB: eight channels at 192 kHz for ten
+    // minutes. The window shows, and the reader holds what its sound buffers hold, not the file.
+    void aLongManyChannelFlacPlaysInBoundedMemory() {
+        QTemporaryDir folder;
+        QVERIFY(writeSilentFlac(folder.filePath("music.wav"), 8, 192000, 600));
+        QVERIFY(QFile::copy(QStringLiteral(TOVRIN_QUIZ_DIR "/russia.jpg"),
+                            folder.filePath("russia.jpg")));
+        writePage(folder.filePath("source.nvk"), "russia.jpg");
+
+        Desktop desktop;
+        QVERIFY2(desktop.start(), "Xvfb did not start");
+        QProcess reader;
+        QVERIFY(tovrin::e2e::startProgram(reader, QStringLiteral(NVREADER_PATH), folder.path(),
+                                          desktop.display()));
+        const auto start = desktop.waitForWindow(
+            [](const ShownWindow& w) { return w.name == kTitle && !isReaderWindow(w); });
+        QVERIFY2(start.has_value(), "no start message");
+        QVERIFY(desktop.keys(start->id, {"Return"}) && desktop.waitUntilGone(start->id));
+        const auto window = desktop.waitForWindow(
+            [](const ShownWindow& w) { return isReaderWindow(w) && w.name == kPageName; });
+        QVERIFY2(window.has_value(), "no reader window while the music plays");
+        long peak = 0;
+        for (int sample = 0; sample < 20; ++sample) {
+            peak = std::max(peak, residentMiB(reader.processId()));
+            QTest::qWait(100);
+        }
+        QVERIFY2(peak > 0 && peak < kMusicLimitMiB, qPrintable(QString("%1 MiB").arg(peak)));
+        desktop.askToClose(window->id);
+        QVERIFY(reader.waitForFinished(tovrin::e2e::kWaitMs));
+        QCOMPARE(reader.exitCode(), 0);
     }
 };
 
