@@ -84,6 +84,8 @@ void decode(PictureType type, PictureBytes file) {
 int main(int argc, char** argv) {
     using namespace tovrin;
     using namespace tovrin::reader;
+    // Nothing the reader had open without close-on-exec stays reachable from a decoder.
+    close_range(STDERR_FILENO + 1, ~0U, 0);
     // One heap: a thread's own arena would reserve address space the limit is meant for.
     mallopt(M_ARENA_MAX, 1);
     helper::Request request{};

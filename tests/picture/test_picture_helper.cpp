@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture helper as the reader meets it: the decoder libraries never load in the reader, and
 // a helper that dies, stalls or is slow costs the reader only the picture's own error.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,19 @@ private slots:
         QVERIFY(childProcesses().isEmpty());
         QCOMPARE(loadFailure(control, nameIn(dir, name)), std::string());
         QVERIFY(shown(control).pixelColor(5, 5) != kWindowColour);
+    }
+
+    // A file the reader holds open without close-on-exec is not the helper's to write to.
+    void theHelperHoldsNoneOfTheReadersFiles() {
+        QTemporaryDir dir;
+        const int held =
+            open(QFile::encodeName(dir.filePath("held")).constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(held > STDERR_FILENO);
+        PictureControl control;
+        QTRY_COMPARE(childProcesses().size(), 1);
+        const QDir descriptors(QString("/proc/%1/fd").arg(childProcesses()[0]));
+        QTRY_COMPARE(descriptors.entryList(QDir::Files | QDir::System).size(), 3);
+        close(held);
     }
 
     // Every picture kept from fuzzing, the ones that crashed a decoder library among them, ends
