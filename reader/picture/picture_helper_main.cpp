@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
-#include <cstring>
+#include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
