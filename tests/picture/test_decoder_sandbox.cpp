@@ -89,22 +89,27 @@ private slots:
                  -1);
     }
 
+    // Bounded, except under AddressSanitizer, whose shadow needs an unbounded address space.
     void theAddressSpaceIsBounded() {
 #if defined(__SANITIZE_ADDRESS__)
-        QSKIP("AddressSanitizer's shadow needs an unbounded address space");
+        constexpr bool bounded = false;
+#else
+        constexpr bool bounded = true;
 #endif
         QCOMPARE(inSandbox([] {
                      rlimit space{};
                      getrlimit(RLIMIT_AS, &space);
-                     return space.rlim_cur == RLIM_INFINITY ? 1 : 0;
+                     return space.rlim_cur == RLIM_INFINITY ? 0 : 1;
                  }),
-                 0);
-        // Twice the picture budget cannot be had at once.
-        QCOMPARE(inSandbox([] {
-                     void* block = std::malloc(std::size_t{1} << 30);
-                     return block == nullptr ? 0 : 1;
-                 }),
-                 0);
+                 bounded ? 1 : 0);
+        if (bounded) {
+            // Twice the picture budget cannot be had at once.
+            QCOMPARE(inSandbox([] {
+                         void* block = std::malloc(std::size_t{1} << 30);
+                         return block == nullptr ? 0 : 1;
+                     }),
+                     0);
+        }
     }
 };
 
