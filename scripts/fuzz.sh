@@ -3,6 +3,9 @@
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in build-fuzz, and gives each a
 # bounded run from its seed corpus and regression inputs. Fails on any crash, leak, timeout or
 # out-of-memory; the input behind it is kept in build-fuzz/fuzz-artifacts/<target>/.
+# The metafile targets run in libFuzzer's fork mode, which goes on past a crash: a crash inside
+# libemf2svg, libuemf or libwmf (Debian's builds, which the reader runs only in its picture
+# helper) is counted and kept, not failed; any other crash fails as before.
 # Usage: scripts/fuzz.sh [seconds per target, default 20] [target...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,6 +27,54 @@ cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The first frame of each sanitizer report in the files given that is neither the sanitizer's or
+# libFuzzer's own nor the C library's way to abort: where the crash happened. A crash inside a
+# library may depend on what the fuzzer ran before it, so the reports are read rather than the
+# inputs replayed.
+crash_frames() {
+    [[ $# -gt 0 ]] || return 0
+    awk '/==[0-9]+== ?ERROR: |runtime error: /{ want = 1; next }
+         want && /^ +#[0-9]+ / &&
+         !/__asan|__interceptor|__sanitizer|libclang_rt|fuzzer::|libc\.so|__libc|raise|abort|__assert/ {
+             print; want = 0 }' "$@"
+}
+
+# fuzz_contained TARGET WORK ARTIFACTS LOG FOLDER...: a fork-mode run; fails on a timeout, an
+# out-of-memory, or a crash whose place is outside the metafile libraries.
+fuzz_contained() {
+    local target="$1" artifacts="$3" log="$4" frame status contained=0 ours=0
+    shift 4
+    find "$artifacts" -type f -delete
+    # Each job's sanitizer reports go to files of their own: the run's log keeps only a line.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$artifacts/report" \
+        UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$artifacts/report" \
+        "$build/fuzz/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=0 -ignore_ooms=0 \
+        -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 -malloc_limit_mb=2560 \
+        -artifact_prefix="$artifacts/" "$@" >"$log" 2>&1 || true
+    # The last progress line: executions, edges, and the jobs' out-of-memory/timeout/crash counts.
+    status="$(grep -E '^#[0-9]+: cov:' "$log" | tail -1)"
+    echo "$status"
+    if [[ -z "$status" || ! "$status" =~ oom/timeout/crash:\ 0/0/ ]]; then
+        echo "fuzz_$target: no run, a timeout or an out-of-memory; the log is $log" >&2
+        return 1
+    fi
+    while IFS= read -r frame; do
+        if [[ "$frame" =~ lib(emf2svg|uemf|wmf) ]]; then
+            contained=$((contained + 1))
+        else
+            ours=$((ours + 1))
+            echo "fuzz_$target: a crash outside the metafile libraries: $frame" >&2
+        fi
+    done < <(shopt -s nullglob; crash_frames "$artifacts"/report.*)
+    if [[ $contained -gt 0 ]]; then
+        echo "fuzz_$target: $contained crashes inside the metafile libraries, kept in $artifacts"
+    fi
+    if [[ $ours -gt 0 || ( $contained -eq 0 && ! "$status" =~ /0\ time: ) ]]; then
+        echo "fuzz_$target: the log is $log" >&2
+        return 1
+    fi
+}
+
 failed=()
 for target in "${targets[@]}"; do
     work="$build/fuzz-corpus/$target"
@@ -36,6 +87,10 @@ for target in "${targets[@]}"; do
         folders+=("$root/fuzz/regressions/$target")
     fi
     echo "fuzz_$target: ${seconds} s"
+    if [[ "$target" == picture_emf || "$target" == picture_wmf ]]; then
+        fuzz_contained "$target" "$work" "$artifacts" "$log" "${folders[@]}" || failed+=("$target")
+        continue
+    fi
     # The timeout finds hangs: a valid bitmap near 16384 pixels a side takes about 20 s to draw
     # under the sanitizers.
     if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
