@@ -12,8 +12,13 @@
 
 namespace tovrin::test {
 
+// A colour with an SVG name: libwmf's SVG device writes every colour as the nearest name.
+inline const QColor kPictureColour(210, 105, 30);
+// The window's colour in the suites, which no picture uses.
+inline const QColor kWindowColour(0, 255, 0);
+
 // What the control shows over a window of the given colour: its own paint only.
-inline QImage shownOver(reader::PictureControl& control, QColor window) {
+inline QImage shown(reader::PictureControl& control, QColor window = kWindowColour) {
     QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(window);
     control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -26,21 +26,13 @@ using namespace tovrin::test;
 
 namespace {
 
-// A colour with an SVG name: libwmf's SVG device writes every colour as the nearest name.
-const QColor kPictureColour(210, 105, 30);
 const QColor kBeforeColour(30, 60, 200);
-const QColor kWindowColour(0, 255, 0);
 
 bool near(QColor shown, QColor expected) {
     constexpr int kTolerance = 10;
     return std::abs(shown.red() - expected.red()) <= kTolerance &&
            std::abs(shown.green() - expected.green()) <= kTolerance &&
            std::abs(shown.blue() - expected.blue()) <= kTolerance;
-}
-
-// What the control shows over a window of the given colour: its own paint only.
-QImage shown(PictureControl& control, QColor window = kWindowColour) {
-    return shownOver(control, window);
 }
 
 // The most this process has held resident so far (VmHWM).

@@ -27,13 +27,6 @@ using namespace tovrin::test;
 
 namespace {
 
-const QColor kPictureColour(210, 105, 30);
-const QColor kWindowColour(0, 255, 0);
-
-QImage shown(PictureControl& control) {
-    return shownOver(control, kWindowColour);
-}
-
 // The processes this one has started and not yet reaped: the control's waiting helper.
 QList<pid_t> childProcesses() {
     QList<pid_t> children;

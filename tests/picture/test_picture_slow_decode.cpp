@@ -16,17 +16,6 @@
 using tovrin::reader::PictureControl;
 using namespace tovrin::test;
 
-namespace {
-
-const QColor kPictureColour(210, 105, 30);
-const QColor kWindowColour(0, 255, 0);
-
-QImage shown(PictureControl& control) {
-    return shownOver(control, kWindowColour);
-}
-
-}  // namespace
-
 class TestPictureSlowDecode : public QObject {
     Q_OBJECT
 
