@@ -66,17 +66,10 @@ void decode(PictureType type, PictureBytes file) {
     const QImage& pixels = picture.pixels();
     const PixelSize decoded = picture.decodedSize();
     const std::optional<int> failure = picture.takeDecodeFailure();
-    const std::size_t length =
-        static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
-    std::string rows;
-    rows.reserve(length);
-    for (int y = 0; y < pixels.height(); ++y) {
-        rows.append(reinterpret_cast<const char*>(pixels.constScanLine(y)),
-                    static_cast<std::size_t>(pixels.width()) * 4);
-    }
+    // 32-bit rows carry no padding: the pixels are sent as they lie.
     reply(helper::ReplyKind::Pixels,
           {decoded.width, decoded.height, pixels.width(), pixels.height(), failure.value_or(-1)},
-          rows.data(), rows.size());
+          pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
 }
 
 }  // namespace
