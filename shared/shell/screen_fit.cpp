@@ -3,6 +3,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace tovrin {
@@ -21,7 +22,10 @@ void keepOnScreen(QWidget* window) {
     if (screen == nullptr) {
         return;
     }
-    const QRect frame = window->frameGeometry();
+    // The native window reads the frame the window manager reports afresh; the widget's copy is
+    // taken at its last move and may predate the frame.
+    const QWindow* handle = window->windowHandle();
+    const QRect frame = handle != nullptr ? handle->frameGeometry() : window->frameGeometry();
     const QPoint place = fittedPlace(frame, screen->availableGeometry());
     if (place != frame.topLeft()) {
         window->move(place);

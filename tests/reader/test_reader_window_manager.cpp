@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "application.h"
@@ -189,13 +190,14 @@ private slots:
         QFETCH(bool, framed);
         writePage("source.nvk", pageWithCaption("Викторина"));
         QVERIFY(showReader(framed) != 0);
-        // Qt learns the frame from the window manager's property a moment after it is set.
+        // The native window's frame is the one the window manager reports; the widget's copy is
+        // only refreshed when the window moves.
+        const QWindow* window = Form1->windowHandle();
         if (framed) {
-            QTRY_VERIFY_WITH_TIMEOUT(Form1->frameGeometry().height() > Form1->geometry().height(),
-                                     kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().height() > window->height(), kWaitMs);
         }
         const QRect screen(0, 0, 1024, 768);
-        QTRY_VERIFY_WITH_TIMEOUT(screen.contains(Form1->frameGeometry()), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.contains(window->frameGeometry()), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(Form1->isActiveWindow(), kWaitMs);
     }
 
