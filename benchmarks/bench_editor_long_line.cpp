@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The editor holding one 32 MiB line, beside the editor holding its template: opening a menu,
-// typing a key, and a second of the caret blinking with nothing typed (the processor time the
-// program spends in it). Each ratio should stay near 1: the cost of a step must not grow with a
-// line it does not change.
+// The editor holding one 32 MiB line, beside the editor holding its template and the editor
+// holding a page of the same kind of text in short lines: opening a menu, typing a key at the
+// end of the text's last line, and a second of the caret blinking with nothing typed (the
+// processor time the program spends in it). Against the page each ratio should stay near 1: the
+// cost of a step must not grow with the length of the line.
 #include <time.h>
 
 #include <benchmark/benchmark.h>
@@ -35,23 +36,33 @@ void wait(int ms) {
 }
 
 constexpr std::size_t kLineSize = std::size_t{32} << 20;
-const char* const kFileName = "/tmp/tovrin-bench-editor-long-line.nvk";
+const char* const kLongLineFile = "/tmp/tovrin-bench-editor-long-line.nvk";
+// A page of the same kind of text in short lines: what painting a full view costs anyway.
+constexpr std::size_t kPageSize = 8 << 10;
+constexpr std::size_t kPageLineSize = 100;
+const char* const kPageFile = "/tmp/tovrin-bench-editor-page.nvk";
 
-// Words of 2 to 12 letters, Cyrillic and Latin, and no line break but the last.
-void writeLongLine() {
+// Words of 2 to 12 letters, Cyrillic and Latin mixed letter by letter (each change of script
+// is a run of its own for the text layout), with a line break after each `lineSize` bytes.
+void writeWords(const char* name, std::size_t size, std::size_t lineSize) {
     std::mt19937 random(7);
     std::string text;
-    text.reserve(kLineSize + 16);
-    while (text.size() < kLineSize) {
+    text.reserve(size + size / lineSize * 2 + 16);
+    std::size_t lineStart = 0;
+    while (text.size() < size) {
         const std::size_t length = 2 + random() % 11;
         for (std::size_t i = 0; i < length; ++i) {
             text += random() % 2 == 0 ? static_cast<char>(0xE0 + random() % 32)
                                       : static_cast<char>('a' + random() % 26);
         }
         text += ' ';
+        if (text.size() - lineStart >= lineSize) {
+            text += "\r\n";
+            lineStart = text.size();
+        }
     }
     text += "\r\n";
-    std::ofstream(kFileName, std::ios::binary).write(text.data(), static_cast<long>(text.size()));
+    std::ofstream(name, std::ios::binary).write(text.data(), static_cast<long>(text.size()));
 }
 
 struct Editor {
@@ -60,20 +71,21 @@ struct Editor {
     QMenu* menu = nullptr;
 };
 
-Editor* openEditor(bool longLine) {
+// The template, or the file `name`.
+Editor* openEditor(const char* name) {
     auto* editor = new Editor;
     editor->view = editor->window.findChild<QPlainTextEdit*>(QStringLiteral("ScriptEditor"));
     editor->menu = editor->window.findChild<QMenu*>(QStringLiteral("N1"));
-    if (longLine) {
-        editor->window.document().LoadFile(kFileName);
+    if (name != nullptr) {
+        editor->window.document().LoadFile(name);
     }
     editor->window.show();
     editor->window.activateWindow();
     editor->view->setFocus();
-    // The caret at the end of the first line: inside the long line.
+    // The caret at the end of the text's last line: of the long line, in that file.
     QTextCursor cursor = editor->view->textCursor();
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousCharacter);
     editor->view->setTextCursor(cursor);
     wait(200);
     return editor;
@@ -95,11 +107,15 @@ Editor& show(Editor* editor) {
     return *editor;
 }
 Editor& templateEditor() {
-    static Editor* editor = openEditor(false);
+    static Editor* editor = openEditor(nullptr);
+    return show(editor);
+}
+Editor& pageEditor() {
+    static Editor* editor = openEditor(kPageFile);
     return show(editor);
 }
 Editor& longLineEditor() {
-    static Editor* editor = openEditor(true);
+    static Editor* editor = openEditor(kLongLineFile);
     return show(editor);
 }
 
@@ -149,11 +165,17 @@ void idleSecond(benchmark::State& state, Editor& editor) {
 void MenuWithTemplate(benchmark::State& state) {
     openAndCloseMenu(state, templateEditor());
 }
+void MenuWithPage(benchmark::State& state) {
+    openAndCloseMenu(state, pageEditor());
+}
 void MenuWithLongLine(benchmark::State& state) {
     openAndCloseMenu(state, longLineEditor());
 }
 void KeyWithTemplate(benchmark::State& state) {
     typeAndErase(state, templateEditor());
+}
+void KeyInPage(benchmark::State& state) {
+    typeAndErase(state, pageEditor());
 }
 void KeyInLongLine(benchmark::State& state) {
     typeAndErase(state, longLineEditor());
@@ -161,15 +183,21 @@ void KeyInLongLine(benchmark::State& state) {
 void BlinkWithTemplate(benchmark::State& state) {
     idleSecond(state, templateEditor());
 }
+void BlinkInPage(benchmark::State& state) {
+    idleSecond(state, pageEditor());
+}
 void BlinkInLongLine(benchmark::State& state) {
     idleSecond(state, longLineEditor());
 }
 
 BENCHMARK(MenuWithTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(MenuWithPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(MenuWithLongLine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(KeyWithTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(KeyInPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(KeyInLongLine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(BlinkWithTemplate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BlinkInPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BlinkInLongLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
@@ -178,10 +206,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    writeLongLine();
+    writeWords(kLongLineFile, kLineSize, kLineSize + 1);
+    writeWords(kPageFile, kPageSize, kPageLineSize);
     tovrin::Application application("bench_editor_long_line");
     return tovrin::bench::runWithRatios(argc, argv,
                                         {{"MenuWithLongLine", "MenuWithTemplate"},
                                          {"KeyInLongLine", "KeyWithTemplate"},
-                                         {"BlinkInLongLine", "BlinkWithTemplate"}});
+                                         {"BlinkInLongLine", "BlinkWithTemplate"},
+                                         {"MenuWithLongLine", "MenuWithPage"},
+                                         {"KeyInLongLine", "KeyInPage"},
+                                         {"BlinkInLongLine", "BlinkInPage"}});
 }

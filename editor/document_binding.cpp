@@ -11,6 +11,7 @@
 #include "failure_boundary.h"
 #include "project_document.h"
 #include "qt_text.h"
+#include "soft_breaks.h"
 
 namespace tovrin::editor {
 namespace {
@@ -31,7 +32,7 @@ DocumentBinding::DocumentBinding(ProjectDocument& document, QPlainTextEdit* view
                 failureBoundary([&] { takeEdit(position, added); })();
             });
     const QScopedValueRollback guard(syncing_, true);
-    view_->setPlainText(toQStringLines(document_.Text()));
+    showWithoutHistory(toQStringLines(document_.Text()));
 }
 
 DocumentBinding::~DocumentBinding() {
@@ -47,13 +48,28 @@ void DocumentBinding::showDocument() {
     QTextDocument* shown = view_->document();
     // The view's text set anew, before the one undoable step: the history so far goes, and with
     // it every text it removed, which Qt keeps for as long as the document lives otherwise.
-    view_->setPlainText(shown->toRawText());
+    showWithoutHistory(paragraphsBetween(*shown, 0, viewLength()).text);
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.insertText(toQStringLines(document_.Text()));
+    cursor.removeSelectedText();
+    // Undo brings back the text before, which may hold soft breaks too.
+    mayHaveSoftBreaks_ =
+        insertParagraphs(cursor, toQStringLines(document_.Text())) || mayHaveSoftBreaks_;
     cursor.endEditBlock();
     // As a text newly set: the caret at its start, and the start in view.
+    view_->moveCursor(QTextCursor::Start);
+}
+
+void DocumentBinding::showWithoutHistory(const QString& text) {
+    QTextDocument* shown = view_->document();
+    // As setPlainText does, but with the long paragraphs cut.
+    shown->setUndoRedoEnabled(false);
+    shown->clear();
+    QTextCursor cursor(shown);
+    mayHaveSoftBreaks_ = insertParagraphs(cursor, text);
+    shown->setUndoRedoEnabled(true);
+    shown->setModified(false);
     view_->moveCursor(QTextCursor::Start);
 }
 
@@ -72,55 +88,44 @@ void DocumentBinding::takeEdit(int position, int added) {
     // The unchanged text after the edit, by its distance from the end, which no fix moves.
     const int tail = viewLength() - std::clamp(position + added, from, viewLength());
 
-    QString inserted = textBetween(from, viewLength() - tail);
-    std::string bytes = fromQString(inserted);
-    if (toQString(bytes) != inserted) {
+    ShownText inserted = paragraphsBetween(*shown, from, viewLength() - tail);
+    std::string bytes = fromQString(inserted.text);
+    if (toQString(bytes) != inserted.text) {
         makeEncodable(from, viewLength() - tail);
-        inserted = textBetween(from, viewLength() - tail);
-        bytes = fromQString(inserted);
+        inserted = paragraphsBetween(*shown, from, viewLength() - tail);
+        bytes = fromQString(inserted.text);
     }
+    // Soft breaks come into the view only through edits, undo and redo among them.
+    mayHaveSoftBreaks_ = mayHaveSoftBreaks_ || inserted.softBreaks > 0;
 
+    // A plain break is one character in the view and CR LF in the document, a soft one a
+    // character and no bytes.
     const int to = viewLength() - tail;
     const int lastBlock = shown->blockCount() - 1;
-    const auto start = static_cast<std::size_t>(from + shown->findBlock(from).blockNumber());
-    const auto tailBytes =
-        static_cast<std::size_t>(tail + lastBlock - shown->findBlock(to).blockNumber());
+    const SoftBreaksAround soft =
+        mayHaveSoftBreaks_ ? softBreaksAround(*shown, from, to) : SoftBreaksAround{};
+    const auto start =
+        static_cast<std::size_t>(from + shown->findBlock(from).blockNumber() - 2 * soft.before);
+    const auto tailBytes = static_cast<std::size_t>(
+        tail + lastBlock - shown->findBlock(to).blockNumber() - 2 * soft.after);
     const std::size_t size = document_.Text().size();
     if (start + tailBytes > size) {
         takeWholeText();
         return;
     }
     document_.ReplaceRange(start, size - tailBytes - start, bytes);
-    if (document_.Text().size() != static_cast<std::size_t>(viewLength() + lastBlock)) {
+    const int softBreaks = soft.before + inserted.softBreaks + soft.after;
+    if (document_.Text().size() !=
+        static_cast<std::size_t>(viewLength() + lastBlock - 2 * softBreaks)) {
         takeWholeText();
     }
 }
 
 void DocumentBinding::takeWholeText() {
     makeEncodable(0, viewLength());
-    document_.SetText(fromQString(viewText()));
-}
-
-QString DocumentBinding::textBetween(int from, int to) const {
-    QTextCursor cursor(view_->document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QString text = cursor.selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
-}
-
-QString DocumentBinding::viewText() const {
-    QString text;
-    const QTextDocument* shown = view_->document();
-    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
-        if (block != shown->begin()) {
-            text += kLineBreak;
-        }
-        text += block.text();
-    }
-    text.replace(QChar::LineSeparator, kLineBreak);
-    return text;
+    QString text = paragraphsBetween(*view_->document(), 0, viewLength()).text;
+    text.replace(u'\n', kLineBreak);
+    document_.SetText(fromQString(text));
 }
 
 void DocumentBinding::makeEncodable(int from, int to) {
@@ -137,7 +142,11 @@ void DocumentBinding::makeEncodable(int from, int to) {
             --position;
             length = 2;
         } else if (character == QChar::LineSeparator) {
-            replacement = QStringLiteral("\n");
+            // A plain break, whatever the block it cuts.
+            cursor.setPosition(position);
+            cursor.deleteChar();
+            cursor.insertBlock(QTextBlockFormat());
+            continue;
         } else if (character == QChar::ParagraphSeparator || hasByte(character)) {
             continue;
         }

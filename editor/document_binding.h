@@ -14,13 +14,13 @@ class ProjectDocument;
 namespace tovrin::editor {
 
 // Each edit in the view replaces just the edited bytes of the document, as Windows-1251 with
-// CR LF between paragraphs; a typed character without a byte becomes "?" in the view as well,
-// and a line separator a paragraph break, so that every character of the view is one byte and
-// every paragraph break one CR LF. A change of the document by a command (Clear, Open project,
-// the language reference) is shown in the view as one undoable step: Ctrl+Z brings back the text
-// it replaced. The history starts again at each such command, so the view holds at most the one
-// text it replaced, however many commands follow. The text the binding starts with is not
-// undoable.
+// CR LF between paragraphs and nothing for the soft breaks that cut long ones; a typed character
+// without a byte becomes "?" in the view as well, and a line separator a paragraph break, so that
+// every character of the view is one byte and every paragraph break one CR LF. A change of the
+// document by a command (Clear, Open project, the language reference) is shown in the view as one
+// undoable step: Ctrl+Z brings back the text it replaced. The history starts again at each such
+// command, so the view holds at most the one text it replaced, however many commands follow. The
+// text the binding starts with is not undoable.
 class DocumentBinding : public QObject {
     Q_OBJECT
 
@@ -36,12 +36,10 @@ private:
     void takeEdit(int position, int added);
     // The whole view to the document: the way back should an edit not fit the document.
     void takeWholeText();
-    // The view's text with CR LF between paragraphs and for line separators.
-    QString viewText() const;
-    // The characters from `from` to `to` with LF between paragraphs.
-    QString textBetween(int from, int to) const;
-    // Puts "?" for every character without a Windows-1251 byte and a paragraph break for every
-    // line separator from `from` to `to`, as one step of the view's undo history.
+    // `text`, with LF between paragraphs, as the view's whole text with no undo history.
+    void showWithoutHistory(const QString& text);
+    // Puts "?" for every character without a Windows-1251 byte and a plain paragraph break for
+    // every line separator from `from` to `to`, as one step of the view's undo history.
     void makeEncodable(int from, int to);
     // The characters of the view, the last paragraph's end not counted.
     int viewLength() const;
@@ -50,6 +48,9 @@ private:
     QPlainTextEdit* view_;
     // Set while one side is being brought in step with the other.
     bool syncing_ = false;
+    // Whether the view may hold a soft break, which only a text longer than a block can bring
+    // (see soft_breaks.h); until then an edit need not count them.
+    bool mayHaveSoftBreaks_ = false;
 };
 
 }  // namespace tovrin::editor

@@ -4,8 +4,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 
 #include "qt_text.h"
+#include "soft_breaks.h"
 
 namespace tovrin::editor {
 namespace {
@@ -14,33 +17,69 @@ bool holdsData(const QMimeData* source) {
     return source != nullptr && !source->formats().isEmpty();
 }
 
-// The text as the document holds it, shown again.
+// The text as the document holds it, shown again, with LF for every kind of line break.
 QString asHeld(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     text.replace(QChar::ParagraphSeparator, u'\n');
     return toQString(fromQString(text));
 }
 
 bool isEnter(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+}
+
+bool isBackspace(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
 }
 
 }  // namespace
 
 void ProjectTextView::keyPressEvent(QKeyEvent* event) {
-    const bool lineSeparator = isEnter(event) && (event->modifiers() & Qt::ShiftModifier);
+    if (!isReadOnly() && isEnter(event)) {
+        // Shift+Enter too: a line separator would stay in the paragraph.
+        insertBreak();
+        event->accept();
+        return;
+    }
+    if (isBackspace(event) || event->matches(QKeySequence::Delete)) {
+        // A soft break is no character: the key takes the one beyond it.
+        QTextCursor cursor = textCursor();
+        const bool back = isBackspace(event);
+        while (back ? afterSoftBreak(cursor) : beforeSoftBreak(cursor)) {
+            cursor.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter);
+        }
+        setTextCursor(cursor);
+    }
     const QString text = asHeld(event->text());
-    if (!lineSeparator && text == event->text()) {
+    if (text == event->text()) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    // Shift+Enter would put a line separator in the paragraph: a plain Enter instead.
-    const Qt::KeyboardModifiers modifiers =
-        lineSeparator ? event->modifiers() & ~Qt::ShiftModifier : event->modifiers();
-    QKeyEvent held(event->type(), event->key(), modifiers, lineSeparator ? event->text() : text,
-                   event->isAutoRepeat(), static_cast<ushort>(event->count()));
+    QKeyEvent held(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
+                   static_cast<ushort>(event->count()));
     QPlainTextEdit::keyPressEvent(&held);
     event->setAccepted(held.isAccepted());
+}
+
+void ProjectTextView::insertBreak() {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    // At a soft break the break itself becomes plain, so that no empty line appears.
+    if (beforeSoftBreak(cursor)) {
+        cursor.movePosition(QTextCursor::NextCharacter);
+    }
+    if (afterSoftBreak(cursor)) {
+        cursor.deletePreviousChar();
+    }
+    // A plain format: the block's own may mark a soft break before it.
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void ProjectTextView::inputMethodEvent(QInputMethodEvent* event) {
@@ -60,17 +99,24 @@ bool ProjectTextView::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void ProjectTextView::insertFromMimeData(const QMimeData* source) {
-    if (!holdsData(source)) {
+    if (!holdsData(source) || !source->hasText()) {
         return;
     }
-    const QString text = asHeld(source->text());
-    if (!source->hasText() || text == source->text()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
-    QMimeData held;
-    held.setText(text);
-    QPlainTextEdit::insertFromMimeData(&held);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    insertParagraphs(cursor, asHeld(source->text()));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QMimeData* ProjectTextView::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto* data = new QMimeData;
+    data->setText(
+        paragraphsBetween(*document(), cursor.selectionStart(), cursor.selectionEnd()).text);
+    return data;
 }
 
 }  // namespace tovrin::editor

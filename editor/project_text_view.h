@@ -10,7 +10,9 @@ namespace tovrin::editor {
 // Typed, pasted, dropped and composed text comes in as the document will hold it: a character
 // without a Windows-1251 byte is "?", and a line separator (Shift+Enter) a paragraph break. So
 // the view never needs mending after an edit, and each edit is an ordinary step of its undo
-// history.
+// history. Pasted long paragraphs are cut as soft_breaks.h describes; Backspace and Delete at a
+// soft break take the character beyond it, Enter there makes it a plain break, and copied text
+// leaves soft breaks out.
 //
 // Qt 6.4's text control ends the program with a segmentation fault when it pastes clipboard
 // data that holds no format at all, which is what X gives for a clipboard or selection that
@@ -25,6 +27,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    // Enter: a plain paragraph break in place of the selection.
+    void insertBreak();
 };
 
 }  // namespace tovrin::editor

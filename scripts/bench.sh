@@ -16,8 +16,7 @@ export QT_QPA_PLATFORM=offscreen
 "$bench/bench_editor_text" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true |
     tee "$out/editor"
 # The offscreen platform warns at every box it shows.
-# One repetition: with one 32 MiB line each step takes seconds to minutes.
-"$bench/bench_editor_long_line" --benchmark_repetitions=1 \
+"$bench/bench_editor_long_line" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     2> >(grep -v "does not support" >&2) | tee "$out/long_line"
 "$bench/bench_reader_page" --benchmark_report_aggregates_only=true \
     2> >(grep -v propagateSizeHints >&2) | tee "$out/reader"
@@ -55,9 +54,12 @@ row "editor memory for 50 MiB / file size" editor "editor memory" "<= 4"
 row "keystroke at end of 50 MiB / in template" editor "KeystrokeAtEndOf50MiB / KeystrokeAtEndOfTemplate" "small"
 row "keystroke at end of 50 MiB / end of 256 KiB" editor "KeystrokeAtEndOf50MiB / KeystrokeAtEndOfSmallText" "~1"
 row "keystroke in middle of 50 MiB / in template" editor "KeystrokeInMiddleOf50MiB" "small"
-row "menu with one 32 MiB line / with template" long_line "MenuWithLongLine" "<= 2"
-row "keystroke in one 32 MiB line / in template" long_line "KeyInLongLine" "<= 2"
-row "idle caret second, 32 MiB line / template" long_line "BlinkInLongLine" "~1"
+row "menu with one 32 MiB line / with template" long_line "MenuWithLongLine / MenuWithTemplate" "<= 2"
+row "keystroke in one 32 MiB line / in template" long_line "KeyInLongLine / KeyWithTemplate" "<= 2"
+row "idle caret second, 32 MiB line / template" long_line "BlinkInLongLine / BlinkWithTemplate" "~1"
+row "menu with one 32 MiB line / with a page of it" long_line "MenuWithLongLine / MenuWithPage" "<= 2"
+row "keystroke in one 32 MiB line / in a page of it" long_line "KeyInLongLine / KeyInPage" "<= 2"
+row "idle caret second, 32 MiB line / page of it" long_line "BlinkInLongLine / BlinkInPage" "~1"
 row "page switch, sample page / its LoadFile" reader "PageSwitchSamplePage" "(box)"
 row "page switch, 50 MiB page / its LoadFile" reader "PageSwitchLargePage" "<= 2"
 row "LoadFile 64 MiB / plain read" load "LoadFileAndLineCount" "<= 1.5"

@@ -4,8 +4,10 @@
 // characters without a Windows-1251 byte, and commands that replace the text between edits, each
 // one undoable step that keeps only the text it replaced.
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <functional>
 
@@ -13,10 +15,13 @@
 #include "document_binding.h"
 #include "project_document.h"
 #include "project_text_view.h"
+#include "qt_text.h"
 #include "soak_memory.h"
+#include "soft_breaks.h"
 
 using tovrin::ProjectDocument;
 using tovrin::editor::DocumentBinding;
+using tovrin::editor::kLongestShownBlock;
 using tovrin::editor::ProjectTextView;
 
 using Edit = std::function<void(QPlainTextEdit*)>;
@@ -64,6 +69,14 @@ Edit paste(QString text) {
     return [text](QPlainTextEdit* view) { view->insertPlainText(text); };
 }
 
+// Through the clipboard, as Ctrl+V does.
+Edit pasteCopied(QString text) {
+    return [text](QPlainTextEdit* view) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    };
+}
+
 Edit select(int from, int to, Edit edit) {
     return [from, to, edit](QPlainTextEdit* view) {
         moveTo(view, to, from);
@@ -78,6 +91,20 @@ Edit all(std::vector<Edit> edits) {
         }
     };
 }
+
+// The document's whole text, every CR LF shown as LF.
+QString shownDocument(const ProjectDocument& document) {
+    QString text = tovrin::toQString(document.Text());
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// A paragraph of `words` words of 15 characters each, blank included.
+QString longParagraph(int words) {
+    return QStringLiteral("Вопрос и ответ ").repeated(words);
+}
+
+// Words for a paragraph shown as three blocks, each of the most whole words a block holds.
+constexpr int kThreeBlocks = 3 * (kLongestShownBlock / 15);
 
 }  // namespace
 
@@ -180,6 +207,137 @@ private slots:
         QCOMPARE(view.toPlainText(), QString());
         type(&view, "x");
         QCOMPARE(bytes(document.Text()), QByteArray("x"));
+    }
+
+    // A paragraph longer than a block is shown as several, cut after a blank; showing it changes
+    // no byte, and a paragraph with no blank is cut at the longest size.
+    void longParagraphsAreShownCut_data() {
+        QTest::addColumn<QString>("paragraph");
+        QTest::addColumn<int>("blockEnd");
+        QTest::newRow("words") << longParagraph(20000) << int(u' ');
+        QTest::newRow("no blank") << QString(3 * kLongestShownBlock + 5, u'ж') << int(u'ж');
+    }
+    void longParagraphsAreShownCut() {
+        QFETCH(QString, paragraph);
+        QFETCH(int, blockEnd);
+        ProjectDocument document;
+        ProjectTextView view;
+        DocumentBinding binding(document, &view);
+        const QString text = "Имя\n" + paragraph + "\nКонец";
+        document.SetText(cp1251(QString(text).replace("\n", "\r\n")).toStdString());
+
+        const QTextDocument* shown = view.document();
+        QVERIFY(shown->blockCount() > 3);
+        QCOMPARE(shown->firstBlock().text(), QStringLiteral("Имя"));
+        QCOMPARE(shown->lastBlock().text(), QStringLiteral("Конец"));
+        for (QTextBlock block = shown->firstBlock().next(); block != shown->lastBlock();
+             block = block.next()) {
+            QVERIFY(block.length() - 1 <= kLongestShownBlock);
+            QVERIFY(block.length() - 1 > kLongestShownBlock / 2 ||
+                    block.next() == shown->lastBlock());
+            if (block.next() != shown->lastBlock()) {
+                QCOMPARE(block.text().back(), QChar(blockEnd));
+            }
+        }
+        QCOMPARE(shownDocument(document), text);
+
+        // Copied, the view's text has no soft break.
+        view.selectAll();
+        view.copy();
+        QCOMPARE(QApplication::clipboard()->text(), text);
+    }
+
+    // Edits next to and across the soft breaks of a long paragraph change the document as the
+    // same edits would with the paragraph shown whole.
+    void editsAtSoftBreaks_data() {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("expected");
+
+        const QString start = longParagraph(kThreeBlocks) + "\nКонец\n";
+        // The first soft break: after the last whole word that fits a block.
+        const int cut = kLongestShownBlock / 15 * 15;
+        const int after = cut + 1;
+        const auto changed = [&](int position, int removed, const QString& added) {
+            return QString(start).replace(position, removed, added);
+        };
+        const Edit undo = key(Qt::Key_Z, Qt::ControlModifier);
+        const Edit redo = key(Qt::Key_Y, Qt::ControlModifier);
+        QTest::newRow("typed before a soft break") << at(cut, keys("ab")) << changed(cut, 0, "ab");
+        QTest::newRow("typed after a soft break") << at(after, keys("ab")) << changed(cut, 0, "ab");
+        QTest::newRow("typed two soft breaks on")
+            << at(2 * after + 7, keys("ab")) << changed(2 * cut + 7, 0, "ab");
+        QTest::newRow("Backspace after a soft break")
+            << at(after, key(Qt::Key_Backspace)) << changed(cut - 1, 1, "");
+        QTest::newRow("Delete before a soft break")
+            << at(cut, key(Qt::Key_Delete)) << changed(cut, 1, "");
+        QTest::newRow("Enter after a soft break")
+            << at(after, key(Qt::Key_Return)) << changed(cut, 0, "\n");
+        QTest::newRow("Enter before a soft break")
+            << at(cut, key(Qt::Key_Return)) << changed(cut, 0, "\n");
+        // "Конец": after the paragraph, its two soft breaks and its plain break in the view.
+        const int paragraph = kThreeBlocks * 15;
+        const int endLine = paragraph + 1;
+        const int shownEndLine = paragraph + 3;
+        QTest::newRow("Enter in a block after a soft break, then typing beyond")
+            << all({at(after + 3, key(Qt::Key_Return)), at(shownEndLine + 3, keys("z"))})
+            << changed(cut + 3, 0, "\n").insert(endLine + 3, u'z');
+        QTest::newRow("selection across a soft break deleted")
+            << select(cut - 2, after + 2, key(Qt::Key_Delete)) << changed(cut - 2, 4, "");
+        QTest::newRow("selection across a soft break typed over")
+            << select(cut - 2, after + 2, keys("ы")) << changed(cut - 2, 4, "ы");
+        QTest::newRow("a deletion undone and redone")
+            << all({select(cut - 2, 2 * after + 2, key(Qt::Key_Delete)), undo, redo, undo})
+            << start;
+        QTest::newRow("a long paragraph pasted into a short line")
+            << at(shownEndLine + 2, pasteCopied(longParagraph(kThreeBlocks) + "\nx"))
+            << changed(endLine + 2, 0, longParagraph(kThreeBlocks) + "\nx");
+        QTest::newRow("pasted lines in a block after a soft break, then typing beyond")
+            << all({at(after + 5, pasteCopied("1\r\n2\r3")), at(shownEndLine + 8, keys("z"))})
+            << changed(cut + 5, 0, "1\n2\n3").insert(endLine + 8, u'z');
+    }
+    void editsAtSoftBreaks() {
+        QFETCH(Edit, edit);
+        QFETCH(QString, expected);
+
+        ProjectDocument document;
+        ProjectTextView view;
+        DocumentBinding binding(document, &view);
+        document.SetText(cp1251(longParagraph(kThreeBlocks) + "\r\nКонец\r\n").toStdString());
+        QCOMPARE(view.document()->firstBlock().length() - 1, kLongestShownBlock / 15 * 15);
+
+        edit(&view);
+        QCOMPARE(shownDocument(document), expected);
+        // No line is shown that the document does not have: a soft break never has an empty
+        // block on either side.
+        for (QTextBlock block = view.document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            if (tovrin::editor::startsAfterSoftBreak(block)) {
+                QVERIFY(block.length() > 1 && block.previous().length() > 1);
+            }
+        }
+        // The view's text agrees, soft breaks left out.
+        view.selectAll();
+        view.copy();
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+    }
+
+    // A command's text with long paragraphs replaces one without, and undo brings either back.
+    void commandsWithLongParagraphsAreUndone() {
+        ProjectDocument document;
+        ProjectTextView view;
+        DocumentBinding binding(document, &view);
+        const QString first = longParagraph(kThreeBlocks) + "\nодин";
+        const QString second = "два\n" + longParagraph(kThreeBlocks + 10);
+        document.SetText(cp1251(first).toStdString());
+        // In the second block: one soft break before it.
+        moveTo(&view, kLongestShownBlock + 10);
+        type(&view, "!");
+        document.SetText(cp1251(second).toStdString());
+        QCOMPARE(shownDocument(document), second);
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shownDocument(document), QString(first).insert(kLongestShownBlock + 9, u'!'));
+        QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(shownDocument(document), second);
     }
 
     // Each command's replacement can be undone, yet the view keeps no more than the one text it
