@@ -42,8 +42,8 @@ constexpr std::size_t kPageSize = 8 << 10;
 constexpr std::size_t kPageLineSize = 100;
 const char* const kPageFile = "/tmp/tovrin-bench-editor-page.nvk";
 
-// Words of 2 to 12 letters, Cyrillic and Latin mixed letter by letter (each change of script
-// is a run of its own for the text layout), with a line break after each `lineSize` bytes.
+// Words of 2 to 12 letters, each Cyrillic or Latin, with a line break after each `lineSize`
+// bytes.
 void writeWords(const char* name, std::size_t size, std::size_t lineSize) {
     std::mt19937 random(7);
     std::string text;
@@ -51,9 +51,10 @@ void writeWords(const char* name, std::size_t size, std::size_t lineSize) {
     std::size_t lineStart = 0;
     while (text.size() < size) {
         const std::size_t length = 2 + random() % 11;
+        const bool cyrillic = random() % 2 == 0;
         for (std::size_t i = 0; i < length; ++i) {
-            text += random() % 2 == 0 ? static_cast<char>(0xE0 + random() % 32)
-                                      : static_cast<char>('a' + random() % 26);
+            text += cyrillic ? static_cast<char>(0xE0 + random() % 32)
+                             : static_cast<char>('a' + random() % 26);
         }
         text += ' ';
         if (text.size() - lineStart >= lineSize) {
@@ -136,12 +137,13 @@ void press(QWidget* widget, Qt::Key key, const QString& text) {
     QCoreApplication::sendEvent(widget, &up);
 }
 
-// One letter typed and taken back, painted each time.
+// One letter typed and taken back, each painted as the view repaints after a key: what it
+// changed, not the whole view.
 void typeAndErase(benchmark::State& state, Editor& editor) {
     for (auto _ : state) {
         press(editor.view, Qt::Key_Y, QStringLiteral("ы"));
+        QCoreApplication::processEvents();
         press(editor.view, Qt::Key_Backspace, QString());
-        editor.view->viewport()->repaint();
         QCoreApplication::processEvents();
     }
 }

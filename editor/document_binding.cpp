@@ -53,6 +53,7 @@ void DocumentBinding::showDocument() {
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
+    softBreaks_.reset();
     // Undo brings back the text before, which may hold soft breaks too.
     mayHaveSoftBreaks_ =
         insertParagraphs(cursor, toQStringLines(document_.Text())) || mayHaveSoftBreaks_;
@@ -66,6 +67,7 @@ void DocumentBinding::showWithoutHistory(const QString& text) {
     // As setPlainText does, but with the long paragraphs cut.
     shown->setUndoRedoEnabled(false);
     shown->clear();
+    softBreaks_.reset();
     QTextCursor cursor(shown);
     mayHaveSoftBreaks_ = insertParagraphs(cursor, text);
     shown->setUndoRedoEnabled(true);
@@ -95,15 +97,19 @@ void DocumentBinding::takeEdit(int position, int added) {
         inserted = paragraphsBetween(*shown, from, viewLength() - tail);
         bytes = fromQString(inserted.text);
     }
-    // Soft breaks come into the view only through edits, undo and redo among them.
-    mayHaveSoftBreaks_ = mayHaveSoftBreaks_ || inserted.softBreaks > 0;
+    // Soft breaks come into the view only through edits, undo and redo among them; none was
+    // counted until the first came.
+    if (!mayHaveSoftBreaks_ && inserted.softBreaks > 0) {
+        mayHaveSoftBreaks_ = true;
+        softBreaks_.reset();
+    }
 
     // A plain break is one character in the view and CR LF in the document, a soft one a
     // character and no bytes.
     const int to = viewLength() - tail;
     const int lastBlock = shown->blockCount() - 1;
     const SoftBreaksAround soft =
-        mayHaveSoftBreaks_ ? softBreaksAround(*shown, from, to) : SoftBreaksAround{};
+        mayHaveSoftBreaks_ ? softBreaks_.count(*shown, from, to) : SoftBreaksAround{};
     const auto start =
         static_cast<std::size_t>(from + shown->findBlock(from).blockNumber() - 2 * soft.before);
     const auto tailBytes = static_cast<std::size_t>(
@@ -122,6 +128,7 @@ void DocumentBinding::takeEdit(int position, int added) {
 }
 
 void DocumentBinding::takeWholeText() {
+    softBreaks_.reset();
     makeEncodable(0, viewLength());
     QString text = paragraphsBetween(*view_->document(), 0, viewLength()).text;
     text.replace(u'\n', kLineBreak);

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "soft_breaks.h"
+
 class QPlainTextEdit;
 
 namespace tovrin {
@@ -51,6 +53,7 @@ private:
     // Whether the view may hold a soft break, which only a text longer than a block can bring
     // (see soft_breaks.h); until then an edit need not count them.
     bool mayHaveSoftBreaks_ = false;
+    SoftBreakCounter softBreaks_;
 };
 
 }  // namespace tovrin::editor

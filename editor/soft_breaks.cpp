@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace tovrin::editor {
 namespace {
@@ -148,21 +149,44 @@ ShownText paragraphsBetween(const QTextDocument& document, int from, int to) {
     return shown;
 }
 
-SoftBreaksAround softBreaksAround(const QTextDocument& document, int from, int to) {
-    SoftBreaksAround around;
+void SoftBreakCounter::reset() {
+    before_ = {};
+    after_ = {};
+}
+
+SoftBreaksAround SoftBreakCounter::count(const QTextDocument& document, int from, int to) {
     SoftBreakTeller teller;
-    QTextBlock block = document.begin();
-    int position = block.length();
-    for (block = block.next(); block.isValid(); block = block.next()) {
-        if (teller.softBefore(block)) {
-            if (position <= from) {
-                ++around.before;
-            } else if (position > to) {
-                ++around.after;
-            }
-        }
-        position += block.length();
+    SoftBreaksAround around;
+    const int lastBlock = document.blockCount() - 1;
+
+    // Before: the blocks up to the one holding `from`. Those before it are as they were; that
+    // one may have been changed from its start on.
+    const int fromBlock = document.findBlock(from).blockNumber();
+    if (before_.block >= fromBlock && before_.block > 0) {
+        before_ = {};
     }
+    around.before = before_.soft;
+    QTextBlock block = document.findBlockByNumber(before_.block + 1);
+    for (int number = before_.block + 1; number <= fromBlock; ++number, block = block.next()) {
+        around.before += teller.softBefore(block) ? 1 : 0;
+    }
+    const QTextBlock first = document.findBlockByNumber(fromBlock);
+    before_ = {std::max(fromBlock - 1, 0), around.before - (teller.softBefore(first) ? 1 : 0)};
+
+    // After: the blocks after the one holding `to`, counted back from the end. Those lie in the
+    // text after the edit, which is as it was, so the block the count reached last time is still
+    // as many blocks from the end, and as counted, when it lies after that one.
+    const int toBlock = document.findBlock(to).blockNumber();
+    int counted = lastBlock + 1;
+    if (after_.known && lastBlock - after_.blocksFromEnd > toBlock) {
+        counted = lastBlock - after_.blocksFromEnd;
+        around.after = after_.soft;
+    }
+    block = document.findBlockByNumber(counted - 1);
+    for (int number = counted - 1; number > toBlock; --number, block = block.previous()) {
+        around.after += teller.softBefore(block) ? 1 : 0;
+    }
+    after_ = {toBlock < lastBlock, lastBlock - toBlock - 1, around.after};
     return around;
 }
 

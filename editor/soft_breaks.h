@@ -43,6 +43,31 @@ struct SoftBreaksAround {
     int before = 0;
     int after = 0;
 };
-SoftBreaksAround softBreaksAround(const QTextDocument& document, int from, int to);
+
+// Counts the soft breaks around each edit of one document. Counting them all would walk every
+// block at every keystroke; this walks only the blocks between the last edit and this one,
+// which the text before and after an edit, left as it was, keeps counted.
+class SoftBreakCounter {
+public:
+    // Forgets what was counted: the text was changed without an edit being counted.
+    void reset();
+    // After an edit that changed what lies between `from` and `to` and nothing else.
+    SoftBreaksAround count(const QTextDocument& document, int from, int to);
+
+private:
+    // The soft breaks before the blocks up to `block`, the first block counting as none.
+    struct Before {
+        int block = 0;
+        int soft = 0;
+    };
+    // The soft breaks before the blocks from the one `blocksFromEnd` blocks before the last on.
+    struct After {
+        bool known = false;
+        int blocksFromEnd = 0;
+        int soft = 0;
+    };
+    Before before_;
+    After after_;
+};
 
 }  // namespace tovrin::editor
