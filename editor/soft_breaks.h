@@ -15,8 +15,9 @@ class QTextDocument;
 namespace tovrin::editor {
 
 // The longest paragraph shown as one block; a longer one is cut after a blank near this length,
-// or at it when there is none.
-inline constexpr int kLongestShownBlock = 4096;
+// or at it when there is none. About nine lines of the view: a keystroke lays out and repaints
+// no more than that, and quiz slots are seldom so long.
+inline constexpr int kLongestShownBlock = 1024;
 
 // Whether the break before `block` is soft.
 bool startsAfterSoftBreak(const QTextBlock& block);
