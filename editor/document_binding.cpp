@@ -84,7 +84,7 @@ void DocumentBinding::takeEdit(int position, int added) {
         return;
     }
     const QScopedValueRollback guard(syncing_, true);
-    const QTextDocument* shown = view_->document();
+    QTextDocument* shown = view_->document();
     // Qt may count the last paragraph's end in a change: it is no character of the text.
     const int from = std::clamp(position, 0, viewLength());
     // The unchanged text after the edit, by its distance from the end, which no fix moves.

@@ -48,10 +48,13 @@ void ProjectTextView::keyPressEvent(QKeyEvent* event) {
         // A soft break is no character: the key takes the one beyond it.
         QTextCursor cursor = textCursor();
         const bool back = isBackspace(event);
-        while (back ? afterSoftBreak(cursor) : beforeSoftBreak(cursor)) {
-            cursor.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter);
+        if (back ? afterSoftBreak(cursor) : beforeSoftBreak(cursor)) {
+            do {
+                cursor.movePosition(back ? QTextCursor::PreviousCharacter
+                                         : QTextCursor::NextCharacter);
+            } while (back ? afterSoftBreak(cursor) : beforeSoftBreak(cursor));
+            setTextCursor(cursor);
         }
-        setTextCursor(cursor);
     }
     const QString text = asHeld(event->text());
     if (text == event->text()) {

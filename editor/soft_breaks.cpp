@@ -122,8 +122,8 @@ bool insertParagraphs(QTextCursor& cursor, const QString& text) {
     return cut;
 }
 
-ShownText paragraphsBetween(const QTextDocument& document, int from, int to) {
-    QTextCursor cursor(const_cast<QTextDocument*>(&document));
+ShownText paragraphsBetween(QTextDocument& document, int from, int to) {
+    QTextCursor cursor(&document);
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     const QString selected = cursor.selectedText();

@@ -37,7 +37,7 @@ struct ShownText {
     QString text;
     int softBreaks = 0;
 };
-ShownText paragraphsBetween(const QTextDocument& document, int from, int to);
+ShownText paragraphsBetween(QTextDocument& document, int from, int to);
 
 // The soft breaks before `from` and after `to`, `from` <= `to`.
 struct SoftBreaksAround {
