@@ -22,6 +22,7 @@
 #include "libjpeg_files.h"
 #include "picture_fixtures.h"
 #include "program.h"
+#include "soak_memory.h"
 #include "window_pictures.h"
 
 using tovrin::e2e::Desktop;
@@ -77,20 +78,6 @@ bool writeSilentFlac(const QString& path, int channels, int rate, int seconds) {
         written = sf_writef_short(file, second.data(), rate) == rate;
     }
     return sf_close(file) == 0 && written;
-}
-
-// What the process holds resident now (VmRSS).
-long residentMiB(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
-        }
-    }
-    return -1;
 }
 
 }  // namespace
@@ -196,9 +183,9 @@ private slots:
         const auto window = desktop.waitForWindow(
             [](const ShownWindow& w) { return isReaderWindow(w) && w.name == kPageName; });
         QVERIFY2(window.has_value(), "no reader window while the music plays");
-        long peak = 0;
+        std::int64_t peak = 0;
         for (int sample = 0; sample < 20; ++sample) {
-            peak = std::max(peak, residentMiB(reader.processId()));
+            peak = std::max(peak, tovrin::test::residentBytesOf(reader.processId()) >> 20);
             QTest::qWait(100);
         }
         QVERIFY2(peak > 0 && peak < kMusicLimitMiB, qPrintable(QString("%1 MiB").arg(peak)));

@@ -26,20 +26,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace tovrin::test {
 namespace {
 
-std::int64_t residentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            // "VmRSS:     12345 kB"
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-    }
-    return -1;
-}
-
 std::int64_t liveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
@@ -55,13 +41,27 @@ QString mebibytes(std::int64_t bytes) {
 
 }  // namespace
 
+std::int64_t residentBytesOf(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            // "VmRSS:     12345 kB"
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
 MemoryFigures measureMemory() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The style keeps drawn pixmaps keyed by size, state and palette, up to Qt's 10 MiB cache
     // limit, and every theme change is a new palette: a bounded cache, not growth of ours.
     QPixmapCache::clear();
     malloc_trim(0);
-    return {residentBytes(), liveHeapBytes()};
+    return {residentBytesOf(QCoreApplication::applicationPid()), liveHeapBytes()};
 }
 
 bool residentSizeIsMeaningful() {

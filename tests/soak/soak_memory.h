@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace tovrin::test {
@@ -15,6 +16,9 @@ struct MemoryFigures {
 // Runs pending deferred deletions, empties the pixmap cache and hands freed pages back, then
 // reads both figures.
 MemoryFigures measureMemory();
+
+// The resident size (VmRSS) of the process `pid`; -1 when it cannot be read.
+std::int64_t residentBytesOf(qint64 pid);
 
 // Growth that a leak-free run stays under; see soak_memory.cpp.
 constexpr std::int64_t kAllowedGrowthBytes = 4 * 1024 * 1024;
