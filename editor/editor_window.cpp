@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -23,6 +25,8 @@
 #include "failures.h"
 #include "file_dialogs.h"
 #include "project_text_view.h"
+#include "quiz_check_window.h"
+#include "soft_breaks.h"
 #include "system_colours.h"
 #include "window_fonts.h"
 
@@ -177,6 +181,45 @@ void TForm2::createMenu() {
                  &ProjectCommands::N6Click);
     N7 = addMenu(QStringLiteral("N7"), QStringLiteral("Автор"));
     N8 = addItem(N7, QStringLiteral("N8"), QStringLiteral("Автор"), &ProjectCommands::N8Click);
+
+    serviceMenu = addMenu(QStringLiteral("serviceMenu"), QStringLiteral("Сервис"));
+    checkQuizItem = serviceMenu->addAction(QStringLiteral("Проверить викторину"));
+    checkQuizItem->setObjectName(QStringLiteral("checkQuizItem"));
+    checkQuizItem->setShortcut(Qt::Key_F7);
+    connect(checkQuizItem, &QAction::triggered, this, failureBoundary([this] { checkQuiz(); }));
+}
+
+void TForm2::checkQuiz() {
+    if (quizCheckWindow_ == nullptr) {
+        quizCheckWindow_ = new QuizCheckWindow(this);
+        connect(quizCheckWindow_, &QuizCheckWindow::lineChosen, this, &TForm2::goToLine);
+    }
+    // The folder the reader plays from: the one Save project writes page 1 into.
+    quizCheckWindow_->check(std::string(document_.Text()),
+                            ScriptEditor->linesWithReplacedCharacters(), "compiled");
+    quizCheckWindow_->show();
+    quizCheckWindow_->raise();
+    quizCheckWindow_->activateWindow();
+}
+
+void TForm2::goToLine(std::size_t line) {
+    QTextBlock block = ScriptEditor->document()->firstBlock();
+    std::size_t at = 0;
+    while (at < line && block.next().isValid()) {
+        block = block.next();
+        if (!startsAfterSoftBreak(block)) {
+            ++at;
+        }
+    }
+    QTextCursor cursor(block);
+    if (at < line) {
+        cursor.movePosition(QTextCursor::End);
+    }
+    ScriptEditor->setTextCursor(cursor);
+    ScriptEditor->ensureCursorVisible();
+    activateWindow();
+    raise();
+    ScriptEditor->setFocus();
 }
 
 void TForm2::FormClose(TCloseAction& /*action*/) {

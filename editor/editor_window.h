@@ -26,6 +26,8 @@ class QScrollArea;
 namespace tovrin::editor {
 
 class DocumentBinding;
+class ProjectTextView;
+class QuizCheckWindow;
 
 class TForm2 : public Form, private EditorRequests {
     Q_OBJECT
@@ -59,6 +61,10 @@ private:
     void createMenu();
     // Brings the outer size to the designed one once the window frame is known.
     void fitFrame();
+    // Service menu: the text checked as page 1 of the quiz in "compiled", in a window of its own.
+    void checkQuiz();
+    // The caret to the start of the line (slot), or to the end of the text when there is none.
+    void goToLine(std::size_t line);
 
     std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings) override;
     std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings) override;
@@ -69,7 +75,7 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     QWidget* controls_ = nullptr;
     QLabel* Image1 = nullptr;
-    QPlainTextEdit* ScriptEditor = nullptr;
+    ProjectTextView* ScriptEditor = nullptr;
     QPushButton* clear = nullptr;
     QPlainTextEdit* tabs = nullptr;
     QMenuBar* MainMenu1 = nullptr;
@@ -82,6 +88,9 @@ private:
     QAction* N6 = nullptr;
     QMenu* N7 = nullptr;
     QAction* N8 = nullptr;
+    QMenu* serviceMenu = nullptr;
+    QAction* checkQuizItem = nullptr;
+    QuizCheckWindow* quizCheckWindow_ = nullptr;
 
     ProjectDocument document_;
     ProjectCommands commands_;

@@ -15,8 +15,15 @@
 namespace tovrin::editor {
 namespace {
 
-// One folder name that any desktop's file system takes: no separator, no control character (an
-// escape sequence would reach every terminal that lists the folder), none of <>:"|?*.
+bool isDirectory(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+// No separator, no control character (an escape sequence would reach every terminal that lists
+// the folder), none of <>:"|?*.
 bool isValidProjectName(std::string_view name) {
     const auto invalid = [](unsigned char c) {
         return c < 0x20 || c == 0x7F ||
@@ -25,13 +32,6 @@ bool isValidProjectName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            std::none_of(name.begin(), name.end(), invalid);
 }
-
-bool isDirectory(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-}  // namespace
 
 void makeProjectDirectory(std::string_view name) {
     if (!isValidProjectName(name)) {

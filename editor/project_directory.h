@@ -6,6 +6,9 @@
 
 namespace tovrin::editor {
 
+// Whether `name` (a file name) is one folder name that any desktop's file system takes.
+bool isValidProjectName(std::string_view name);
+
 // Makes the directory `name` (a file name) in the working directory; one that exists already
 // counts as made. Fails with "Invalid project name "%s"" for an empty name, ".", "..", or a
 // name holding a character invalid in a file name (a control character or one of /\<>:"|?*),

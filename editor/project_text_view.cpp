@@ -7,7 +7,6 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 
-#include "qt_text.h"
 #include "soft_breaks.h"
 
 namespace tovrin::editor {
@@ -15,15 +14,6 @@ namespace {
 
 bool holdsData(const QMimeData* source) {
     return source != nullptr && !source->formats().isEmpty();
-}
-
-// The text as the document holds it, shown again, with LF for every kind of line break.
-QString asHeld(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return toQString(fromQString(text));
 }
 
 bool isEnter(const QKeyEvent* event) {
@@ -56,15 +46,16 @@ void ProjectTextView::keyPressEvent(QKeyEvent* event) {
             setTextCursor(cursor);
         }
     }
-    const QString text = asHeld(event->text());
-    if (text == event->text()) {
+    const HeldText held = heldText(event->text());
+    if (held.text == event->text()) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    QKeyEvent held(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
-                   static_cast<ushort>(event->count()));
-    QPlainTextEdit::keyPressEvent(&held);
-    event->setAccepted(held.isAccepted());
+    QKeyEvent heldEvent(event->type(), event->key(), event->modifiers(), held.text,
+                        event->isAutoRepeat(), static_cast<ushort>(event->count()));
+    QPlainTextEdit::keyPressEvent(&heldEvent);
+    event->setAccepted(heldEvent.isAccepted());
+    replaced_.add(*document(), textCursor().position() - int(held.text.size()), held);
 }
 
 void ProjectTextView::insertBreak() {
@@ -86,15 +77,17 @@ void ProjectTextView::insertBreak() {
 }
 
 void ProjectTextView::inputMethodEvent(QInputMethodEvent* event) {
-    const QString text = asHeld(event->commitString());
-    if (text == event->commitString()) {
+    const HeldText held = heldText(event->commitString());
+    if (held.text == event->commitString()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    QInputMethodEvent held(event->preeditString(), event->attributes());
-    held.setCommitString(text, event->replacementStart(), event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&held);
-    event->setAccepted(held.isAccepted());
+    QInputMethodEvent heldEvent(event->preeditString(), event->attributes());
+    heldEvent.setCommitString(held.text, event->replacementStart(), event->replacementLength());
+    const int position = textCursor().position() + event->replacementStart();
+    QPlainTextEdit::inputMethodEvent(&heldEvent);
+    event->setAccepted(heldEvent.isAccepted());
+    replaced_.add(*document(), position, held);
 }
 
 bool ProjectTextView::canInsertFromMimeData(const QMimeData* source) const {
@@ -108,8 +101,11 @@ void ProjectTextView::insertFromMimeData(const QMimeData* source) {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    insertParagraphs(cursor, asHeld(source->text()));
+    const HeldText held = heldText(source->text());
+    const int position = cursor.position();
+    insertParagraphs(cursor, held.text);
     cursor.endEditBlock();
+    replaced_.add(*document(), position, held);
     setTextCursor(cursor);
     ensureCursorVisible();
 }

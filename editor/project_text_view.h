@@ -4,6 +4,10 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <cstddef>
+#include <vector>
+
+#include "replaced_characters.h"
 
 namespace tovrin::editor {
 
@@ -22,6 +26,9 @@ class ProjectTextView : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // The lines that hold a "?" put for a typed, pasted, dropped or composed character.
+    std::vector<std::size_t> linesWithReplacedCharacters() { return replaced_.lines(); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -32,6 +39,8 @@ protected:
 private:
     // Enter: a plain paragraph break in place of the selection.
     void insertBreak();
+
+    ReplacedCharacters replaced_;
 };
 
 }  // namespace tovrin::editor

@@ -18,6 +18,7 @@
 #include "page_flow.h"
 #include "picture_control.h"
 #include "qt_text.h"
+#include "reader_layout.h"
 #include "source_view.h"
 #include "system_colours.h"
 #include "window_fonts.h"
@@ -98,22 +99,23 @@ void TForm1::createControls() {
     // Creation order is stacking order: each control lies above those made before it.
     obl = place(new PictureControl(clientArea_), "obl", {8, 192, 297, 329});
     ReaderScript = place(new SourceView(clientArea_), "ReaderScript", {0, 192, 593, 353});
-    A = pushButton(clientArea_, "A", QStringLiteral("A"), {16, 8, 833, 33});
-    B = pushButton(clientArea_, "B", QStringLiteral("B"), {16, 48, 833, 33});
+    A = pushButton(clientArea_, "A", QStringLiteral("A"), layout::kAnswerA);
+    B = pushButton(clientArea_, "B", QStringLiteral("B"), layout::kAnswerB);
     // D lies above C.
-    C = pushButton(clientArea_, "C", QStringLiteral("C"), {16, 128, 833, 33});
-    D = pushButton(clientArea_, "D", QStringLiteral("D"), {16, 88, 833, 33});
-    next = pushButton(clientArea_, "next", QStringLiteral("Вторая страница"), {704, 168, 139, 25});
-    Button1 =
-        pushButton(clientArea_, "Button1", QStringLiteral("Третья страница"), {704, 200, 137, 25});
+    C = pushButton(clientArea_, "C", QStringLiteral("C"), layout::kAnswerC);
+    D = pushButton(clientArea_, "D", QStringLiteral("D"), layout::kAnswerD);
+    next =
+        pushButton(clientArea_, "next", QStringLiteral("Вторая страница"), layout::kPageButtons[0]);
+    Button1 = pushButton(clientArea_, "Button1", QStringLiteral("Третья страница"),
+                         layout::kPageButtons[1]);
     Button2 = pushButton(clientArea_, "Button2", QStringLiteral("Четвертая страница"),
-                         {704, 232, 137, 25});
-    Button3 =
-        pushButton(clientArea_, "Button3", QStringLiteral("Пятая страница"), {704, 264, 137, 25});
-    Button4 =
-        pushButton(clientArea_, "Button4", QStringLiteral("Шестая страница"), {704, 296, 137, 25});
-    Button5 =
-        pushButton(clientArea_, "Button5", QStringLiteral("Седьмая страница"), {704, 328, 137, 25});
+                         layout::kPageButtons[2]);
+    Button3 = pushButton(clientArea_, "Button3", QStringLiteral("Пятая страница"),
+                         layout::kPageButtons[3]);
+    Button4 = pushButton(clientArea_, "Button4", QStringLiteral("Шестая страница"),
+                         layout::kPageButtons[4]);
+    Button5 = pushButton(clientArea_, "Button5", QStringLiteral("Седьмая страница"),
+                         layout::kPageButtons[5]);
     MediaPlayer1 = place(new MediaPlayer(clientArea_), "MediaPlayer1", {16, 168, 253, 20});
 
     info = new InfoLabel(clientArea_);
@@ -122,7 +124,7 @@ void TForm1::createControls() {
     QPalette infoColours = info->palette();
     infoColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
     info->setPalette(infoColours);
-    info->move(312, 176);
+    info->move(layout::kInfoCorner);
     info->setText(QStringLiteral("Я люблю Товрин"));
 
     QWidget::setTabOrder(ReaderScript, A);

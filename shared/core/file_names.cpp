@@ -13,6 +13,14 @@ std::string hostPath(std::string_view name) {
     return path;
 }
 
+std::string nameInFolder(std::string_view folder, std::string_view name) {
+    std::string path = hostPath(name);
+    if (!path.empty() && path.front() == '/') {
+        return path;
+    }
+    return hostPath(folder) + '/' + path;
+}
+
 std::string fullPathText(std::string_view name) {
     std::filesystem::path path(hostPath(name));
     if (path.is_relative()) {

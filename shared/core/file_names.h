@@ -14,6 +14,10 @@ namespace tovrin {
 // is "compiled/source.nvk" and "\obl.jpg" is "/obl.jpg".
 std::string hostPath(std::string_view name);
 
+// The name `name` as a program in the folder `folder` would take it: a whole name as it is, a
+// relative one inside the folder.
+std::string nameInFolder(std::string_view folder, std::string_view name);
+
 // The name completed against the working directory and normalised lexically (no link is
 // resolved), for messages.
 std::string fullPathText(std::string_view name);

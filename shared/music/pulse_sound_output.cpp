@@ -317,3 +317,7 @@ extern "C" Q_DECL_EXPORT tovrin::reader::SoundOutput* tovrinOpenSoundOutput(
     using namespace tovrin::reader;
     return new PulseSoundOutput(std::make_unique<SoundStream>(name), std::move(stateChanged));
 }
+
+extern "C" Q_DECL_EXPORT void tovrinCheckSoundFile(std::string_view name) {
+    [[maybe_unused]] const tovrin::reader::SoundStream opened(name);
+}

@@ -145,6 +145,15 @@ const QImage& HelperPicture::pixels() {
     return drawn_;
 }
 
+void HelperPicture::finishDecode() {
+    if (run_.running()) {
+        receivePixels(after(kLoadDeadline));
+    }
+    if (run_.running()) {
+        decodeFailed();
+    }
+}
+
 void HelperPicture::receivePixels(Deadline deadline) {
     // Still decoding: try again at the next paint.
     if (!waitReadable(run_.socket(), deadline)) {

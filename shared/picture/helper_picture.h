@@ -34,6 +34,9 @@ public:
     // Waits for pixels still to come for at most kPixelsWait, so that a window never stalls on
     // a slow decode: until they come, the picture is transparent.
     const QImage& pixels() override;
+    // Waits until the helper has answered with the pixels or failed, within its deadline, so that
+    // a decode failure, if any, is known.
+    void finishDecode();
     std::optional<int> takeDecodeFailure() override { return std::exchange(failure_, {}); }
     int pendingSocket() const override { return run_.socket(); }
 

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -252,13 +253,17 @@ private slots:
 
     void menuCaptions() {
         QMenuBar* bar = namedChild<QMenuBar>(Form2, "MainMenu1");
-        QCOMPARE(captions(bar->actions()), QStringList({"Проект", "Помощь", "Автор"}));
+        // The service menu comes after the three menus of the original program.
+        QCOMPARE(captions(bar->actions()), QStringList({"Проект", "Помощь", "Автор", "Сервис"}));
         QCOMPARE(
             captions(namedChild<QMenu>(Form2, "N1")->actions()),
             QStringList({"Открыть проект", "Сохранить проект", "Компилировать проект", "Выход"}));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "N5")->actions()),
                  QStringList({"Справочник по языку  Товрин"}));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "N7")->actions()), QStringList({"Автор"}));
+        QCOMPARE(captions(namedChild<QMenu>(Form2, "serviceMenu")->actions()),
+                 QStringList({"Проверить викторину"}));
+        QCOMPARE(namedChild<QAction>(Form2, "checkQuizItem")->shortcut(), QKeySequence(Qt::Key_F7));
         QCOMPARE(
             namedChild<QMenu>(Form2, "N1")->actions(),
             QList<QAction*>({namedChild<QAction>(Form2, "N4"), namedChild<QAction>(Form2, "N3"),
@@ -300,6 +305,58 @@ private slots:
         // Clicking the gutter does not take the focus from the text view.
         QTest::mouseClick(namedChild<QPlainTextEdit>(Form2, "tabs")->viewport(), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), namedChild<QPlainTextEdit>(Form2, "ScriptEditor"));
+    }
+
+    // Service → Check the quiz, from the keyboard: the text in the view is page 1 of the quiz in
+    // "compiled"; a character replaced while typing is reported at its line, and choosing that
+    // finding puts the caret there.
+    void quizCheckFromTheMenu() {
+        workspace_->makeDir("compiled");
+        for (const QFileInfo& file :
+             QDir(QStringLiteral(TOVRIN_SAMPLE_QUIZ)).entryInfoList(QDir::Files)) {
+            QVERIFY(QFile::copy(file.filePath(), workspace_->path("compiled/" + file.fileName())));
+        }
+        Form2->show();
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        Form2->document().LoadFile("compiled/source.nvk");
+        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
+        view->setFocus();
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(2)));
+        typeText(view, QString("中"));
+
+        const auto check = [view] {
+            QTest::keyClick(view, Qt::Key_F7);
+            QVERIFY(namedChild<QWidget>(Form2, "quizCheckWindow")->isVisible());
+            auto* list = namedChild<QListWidget>(Form2, "findings");
+            QCOMPARE(list->item(0)->text(), QString("Идёт проверка…"));
+            QTRY_VERIFY_WITH_TIMEOUT(list->item(0)->text() != QString("Идёт проверка…"), 20000);
+        };
+        const auto findings = [] {
+            auto* list = namedChild<QListWidget>(Form2, "findings");
+            QStringList texts;
+            for (int row = 0; row < list->count(); ++row) {
+                texts << list->item(row)->text();
+            }
+            return texts;
+        };
+        check();
+        QCOMPARE(findings(), QStringList({"Страница 1, строка 2: Знаки, которых нет в кодировке "
+                                          "Windows-1251, заменены на «?»"}));
+
+        // Enter on the finding: the caret to the start of line 2.
+        view->moveCursor(QTextCursor::End);
+        auto* list = namedChild<QListWidget>(Form2, "findings");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(view->textCursor().blockNumber(), 2);
+        QCOMPARE(view->textCursor().positionInBlock(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+
+        // With the "?" gone again the sample quiz plays as it is.
+        QTest::keyClick(view, Qt::Key_Delete);
+        check();
+        QCOMPARE(findings(), QStringList({"Ошибок не найдено"}));
     }
 
     void russianTypedIsSavedAsWindows1251() {

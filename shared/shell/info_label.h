@@ -3,6 +3,8 @@
 // fixed, on the window's background.
 #pragma once
 
+#include <QFontMetrics>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +21,9 @@ public:
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
     explicit InfoLabel(QWidget* parent = nullptr);
+
+    // The size the label takes for `text` in the font of `metrics`.
+    static QSize sizeFor(const QFontMetrics& metrics, const QString& text);
 
     const QString& text() const { return text_; }
     void setText(const QString& text);

@@ -22,10 +22,13 @@ void InfoLabel::setText(const QString& text) {
     update();
 }
 
+QSize InfoLabel::sizeFor(const QFontMetrics& metrics, const QString& text) {
+    return {metrics.size(kDrawFlags, text).width() + kBorderAllowance,
+            metrics.height() + kBorderAllowance};
+}
+
 void InfoLabel::fitToText() {
-    const QFontMetrics metrics = fontMetrics();
-    resize(metrics.size(kDrawFlags, text_).width() + kBorderAllowance,
-           metrics.height() + kBorderAllowance);
+    resize(sizeFor(fontMetrics(), text_));
 }
 
 void InfoLabel::paintEvent(QPaintEvent* /*event*/) {

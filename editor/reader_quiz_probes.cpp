@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "reader_quiz_probes.h"
+
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <new>
+
+#include "failure_texts.h"
+#include "failures.h"
+#include "helper_picture.h"
+#include "info_font.h"
+#include "info_label.h"
+#include "picture_texts.h"
+#include "qt_text.h"
+#include "reader_layout.h"
+#include "sound_file_check.h"
+#include "window_fonts.h"
+
+namespace tovrin::editor {
+namespace {
+
+// A width past any minimum the style sets for a push button.
+constexpr int kWideContents = 4096;
+
+template <typename Step>
+std::optional<std::string> failureOf(Step step) {
+    try {
+        step();
+    } catch (const Exception& failure) {
+        return failure.Message();
+    } catch (const std::bad_alloc&) {
+        return std::string(tovrin::texts::kOutOfMemory);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ReaderQuizProbes::ReaderQuizProbes() : buttonFont_(windowFont()), infoFont_(reader::infoFont()) {
+    // The reader's buttons take the window's font, and the caption is drawn inside the style's
+    // frame and margins.
+    QPushButton button;
+    button.setFont(buttonFont_);
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QSize contents(kWideContents, QFontMetrics(buttonFont_).height());
+    buttonFrameWidth_ = button.style()
+                            ->sizeFromContents(QStyle::CT_PushButton, &option, contents, &button)
+                            .width() -
+                        kWideContents;
+}
+
+std::optional<std::string> ReaderQuizProbes::pictureFailure(std::string_view name) {
+    return failureOf([name] {
+        reader::HelperProcess started;
+        const auto picture = reader::HelperPicture::load(name, started);
+        picture->finishDecode();
+        if (const auto failure = picture->takeDecodeFailure()) {
+            throw reader::jpegFailure(*failure);
+        }
+    });
+}
+
+std::optional<std::string> ReaderQuizProbes::musicFailure(std::string_view name) {
+    return failureOf([name] { reader::checkSoundFile(name); });
+}
+
+bool ReaderQuizProbes::answerCaptionFits(std::string_view caption) {
+    // As QPushButton measures its caption: one line, "&" marking a mnemonic.
+    const int width =
+        QFontMetrics(buttonFont_).size(Qt::TextShowMnemonic, toQString(caption)).width();
+    return width + buttonFrameWidth_ <= reader::layout::kAnswerA.width();
+}
+
+bool ReaderQuizProbes::infoTextClearsPageButtons(std::string_view text) {
+    const QRect shown(reader::layout::kInfoCorner,
+                      reader::InfoLabel::sizeFor(QFontMetrics(infoFont_), toQString(text)));
+    for (const QRect& button : reader::layout::kPageButtons) {
+        if (shown.intersects(button)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tovrin::editor

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The check of a quiz done with the reader's own parts: its picture helper and decoders, its
+// music module, and its fonts measured against its controls' places.
+#pragma once
+
+#include <QFont>
+
+#include "quiz_check.h"
+
+namespace tovrin::editor {
+
+class ReaderQuizProbes final : public QuizProbes {
+public:
+    // Made on the window thread, where it takes the style's measure of a push button; used from
+    // any thread after that.
+    ReaderQuizProbes();
+
+    std::optional<std::string> pictureFailure(std::string_view name) override;
+    std::optional<std::string> musicFailure(std::string_view name) override;
+    bool answerCaptionFits(std::string_view caption) override;
+    bool infoTextClearsPageButtons(std::string_view text) override;
+
+private:
+    QFont buttonFont_;
+    QFont infoFont_;
+    // What the style adds to a caption's width in a push button: frame and margins.
+    int buttonFrameWidth_ = 0;
+};
+
+}  // namespace tovrin::editor

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "sound_file_check.h"
+
+#include "failures.h"
+#include "program_module.h"
+#include "sound_output.h"
+
+namespace tovrin::reader {
+
+void checkSoundFile(std::string_view name) {
+    // Loaded once; a failed load is tried again at the next check.
+    static const auto check = requireModuleEntry<CheckSoundFile, EMCIDeviceError>(
+        kMusicOutputModule, kCheckSoundFileEntry);
+    check(name);
+}
+
+}  // namespace tovrin::reader
