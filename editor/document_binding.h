@@ -30,6 +30,9 @@ public:
     DocumentBinding(ProjectDocument& document, QPlainTextEdit* view);
     ~DocumentBinding() override;
 
+    // Whether the view may hold a soft break, so that a block's number may not be its line's.
+    bool mayHaveSoftBreaks() const { return mayHaveSoftBreaks_; }
+
 private:
     // The document's whole text as the view's, in one undoable step.
     void showDocument();

@@ -24,6 +24,7 @@
 #include "failure_boundary.h"
 #include "failures.h"
 #include "file_dialogs.h"
+#include "line_tips.h"
 #include "project_text_view.h"
 #include "quiz_check_window.h"
 #include "soft_breaks.h"
@@ -84,6 +85,7 @@ TForm2::TForm2(std::size_t capacity) : document_(capacity), commands_(document_,
     }
     // The template is where the view's undo history starts.
     binding_ = std::make_unique<DocumentBinding>(document_, ScriptEditor);
+    new LineTips(ScriptEditor, tabs, [this] { return binding_->mayHaveSoftBreaks(); });
     // The first control in tab order takes the focus when the window first becomes active.
     ScriptEditor->setFocus();
 }

@@ -3,9 +3,11 @@
 // into the text view, the file dialogs, the splash and the end of the program.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -305,6 +308,55 @@ private slots:
         // Clicking the gutter does not take the focus from the text view.
         QTest::mouseClick(namedChild<QPlainTextEdit>(Form2, "tabs")->viewport(), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), namedChild<QPlainTextEdit>(Form2, "ScriptEditor"));
+    }
+
+    // Hovering a line number, or the caret's line, tells what the line is; the text view's
+    // status tip and accessible description follow the caret, soft breaks or not.
+    void lineTips_data() {
+        QTest::addColumn<QString>("slotTwo");
+        QTest::addColumn<int>("blocksBeforeSlotThree");
+        QTest::newRow("template") << QString("Start") << 3;
+        QTest::newRow("a long start message cut in three") << QString("слово ").repeated(500) << 5;
+    }
+    void lineTips() {
+        QFETCH(QString, slotTwo);
+        QFETCH(int, blocksBeforeSlotThree);
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
+        auto* gutter = namedChild<QPlainTextEdit>(Form2, "tabs");
+        const auto hover = [](QPlainTextEdit* edit, int block) -> QString {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) {
+                return QStringLiteral("an earlier tip stays shown");
+            }
+            const QPoint at =
+                edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(block))).center();
+            QHelpEvent help(QEvent::ToolTip, at, edit->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(edit->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QTextCursor slot2(view->document()->findBlockByNumber(2));
+        slot2.select(QTextCursor::BlockUnderCursor);
+        view->setTextCursor(slot2);
+        QApplication::clipboard()->setText(QStringLiteral("\n") + slotTwo);
+        view->paste();
+        QCOMPARE(bytes(Form2->document().LineAt(2)), cp1251(slotTwo));
+
+        QCOMPARE(hover(gutter, 3), QString("3 — подпись кнопки A"));
+        QCOMPARE(gutter->statusTip(), QString("3 — подпись кнопки A"));
+        QCOMPARE(hover(gutter, 16), QString("16 — файл картинки (только на странице 1)"));
+        QCOMPARE(hover(gutter, 20), QString("20 — читалка эту строку не читает"));
+
+        view->setTextCursor(
+            QTextCursor(view->document()->findBlockByNumber(blocksBeforeSlotThree)));
+        QCOMPARE(view->statusTip(), QString("3 — подпись кнопки A"));
+        QCOMPARE(view->accessibleDescription(), QString("3 — подпись кнопки A"));
+        QCOMPARE(hover(view, blocksBeforeSlotThree), QString("3 — подпись кнопки A"));
+        // Another line than the caret's has no tip.
+        QCOMPARE(hover(view, blocksBeforeSlotThree + 8), QString());
+        view->moveCursor(QTextCursor::End);
+        QCOMPARE(view->statusTip(), QString("18 — читалка эту строку не читает"));
     }
 
     // Service → Check the quiz, from the keyboard: the text in the view is page 1 of the quiz in

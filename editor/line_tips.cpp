@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "line_tips.h"
+
+#include <QHelpEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QToolTip>
+#include <utility>
+
+#include "slot_meanings.h"
+#include "soft_breaks.h"
+
+namespace tovrin::editor {
+namespace {
+
+QString meaningText(std::size_t line) {
+    return QString::fromStdString(slotMeaning(line));
+}
+
+}  // namespace
+
+LineTips::LineTips(QPlainTextEdit* view, QPlainTextEdit* gutter,
+                   std::function<bool()> mayHaveSoftBreaks)
+    : QObject(view),
+      view_(view),
+      gutter_(gutter),
+      mayHaveSoftBreaks_(std::move(mayHaveSoftBreaks)) {
+    view_->viewport()->installEventFilter(this);
+    gutter_->viewport()->installEventFilter(this);
+    connect(view_, &QPlainTextEdit::cursorPositionChanged, this, &LineTips::followCaret);
+    followCaret();
+}
+
+std::size_t LineTips::lineOf(const QTextBlock& block) const {
+    if (!mayHaveSoftBreaks_()) {
+        return static_cast<std::size_t>(block.blockNumber());
+    }
+    std::size_t line = 0;
+    for (QTextBlock at = view_->document()->firstBlock(); at.isValid() && at != block;) {
+        at = at.next();
+        if (!startsAfterSoftBreak(at)) {
+            ++line;
+        }
+    }
+    return line;
+}
+
+void LineTips::followCaret() {
+    // A keystroke inside a line keeps its block and every block before it: nothing to count
+    // again.
+    const QTextBlock block = view_->textCursor().block();
+    const int blocks = view_->document()->blockCount();
+    if (block.blockNumber() == caretBlock_ && blocks == blockCount_) {
+        return;
+    }
+    caretBlock_ = block.blockNumber();
+    blockCount_ = blocks;
+    caretLine_ = lineOf(block);
+    const QString meaning = meaningText(caretLine_);
+    view_->setStatusTip(meaning);
+    view_->setAccessibleDescription(meaning);
+}
+
+bool LineTips::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QObject::eventFilter(watched, event);
+    }
+    auto* help = static_cast<QHelpEvent*>(event);
+    QString tip;
+    if (watched == gutter_->viewport()) {
+        // The gutter's lines are its numbers, one a block.
+        const QTextBlock block = gutter_->cursorForPosition(help->pos()).block();
+        tip = meaningText(static_cast<std::size_t>(block.text().toUInt()));
+        gutter_->setStatusTip(tip);
+    } else if (lineOf(view_->cursorForPosition(help->pos()).block()) == caretLine_) {
+        tip = meaningText(caretLine_);
+    }
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched));
+    }
+    return true;
+}
+
+}  // namespace tovrin::editor
