@@ -2,33 +2,26 @@
 // Start-up of nvreader and nveditor beside an empty Qt Widgets window (and a minimal box with text,
 // the floor for a first window that shows text): the time from fork until the program's first
 // window is mapped on a private X server, and its resident memory then.
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "first_window.h"
 #include "private_x_server.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using tovrin::bench::median;
 
 constexpr int kDefaultRounds = 15;
-constexpr auto kMapTimeout = std::chrono::seconds(30);
 
 struct Program {
     const char* name;
@@ -37,78 +30,6 @@ struct Program {
     std::vector<double> ms;
     std::vector<double> rssMiB;
 };
-
-struct Sample {
-    double ms;
-    double rssMiB;
-};
-
-double residentMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-        }
-    }
-    return 0;
-}
-
-// Reads what the server has sent so far; true when a window was mapped among it.
-bool takeEvents(xcb_connection_t* connection) {
-    bool mapped = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        mapped = mapped || (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
-        std::free(event);
-    }
-    return mapped;
-}
-
-// Waits until the server has dealt with everything sent before, and drops its events.
-void settle(xcb_connection_t* connection) {
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    takeEvents(connection);
-}
-
-std::optional<Sample> startOnce(xcb_connection_t* connection, const Program& program,
-                                const std::string& display) {
-    settle(connection);
-    const Clock::time_point started = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(program.folder.c_str()) != 0) {
-            _exit(126);
-        }
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("QT_QPA_PLATFORM");
-        execl(program.path, program.path, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::optional<Sample> sample;
-    pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
-    while (Clock::now() - started < kMapTimeout) {
-        if (takeEvents(connection)) {
-            const std::chrono::duration<double, std::milli> elapsed = Clock::now() - started;
-            sample = Sample{elapsed.count(), residentMiB(child)};
-            break;
-        }
-        if (xcb_connection_has_error(connection)) {
-            break;
-        }
-        poll(&server, 1, 100);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    // The server unmaps the killed program's windows once it sees the connection close.
-    usleep(100'000);
-    settle(connection);
-    return sample;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 }  // namespace
 
@@ -127,15 +48,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string display = server.display().toStdString();
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    if (xcb_connection_has_error(connection)) {
+    xcb_connection_t* connection = tovrin::bench::watchMaps(display);
+    if (connection == nullptr) {
         std::fprintf(stderr, "cannot connect to %s\n", display.c_str());
         return 1;
     }
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
 
     // The reader plays the sample quiz from a copy; the editor and the empty window need none.
     const fs::path work =
@@ -152,11 +69,12 @@ int main(int argc, char** argv) {
     };
     // A first start of each warms the page cache, then the programs take turns.
     for (Program& program : programs) {
-        startOnce(connection, program, display);
+        tovrin::bench::startOnce(connection, program.path, program.folder, display);
     }
     for (int round = 0; round < rounds; ++round) {
         for (Program& program : programs) {
-            if (const auto sample = startOnce(connection, program, display)) {
+            if (const auto sample =
+                    tovrin::bench::startOnce(connection, program.path, program.folder, display)) {
                 program.ms.push_back(sample->ms);
                 program.rssMiB.push_back(sample->rssMiB);
             } else {
