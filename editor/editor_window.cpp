@@ -27,6 +27,7 @@
 #include "line_tips.h"
 #include "project_text_view.h"
 #include "quiz_check_window.h"
+#include "quiz_play.h"
 #include "soft_breaks.h"
 #include "system_colours.h"
 #include "window_fonts.h"
@@ -189,6 +190,11 @@ void TForm2::createMenu() {
     checkQuizItem->setObjectName(QStringLiteral("checkQuizItem"));
     checkQuizItem->setShortcut(Qt::Key_F7);
     connect(checkQuizItem, &QAction::triggered, this, failureBoundary([this] { checkQuiz(); }));
+    playQuizItem = serviceMenu->addAction(QStringLiteral("Играть"));
+    playQuizItem->setObjectName(QStringLiteral("playQuizItem"));
+    playQuizItem->setShortcut(Qt::Key_F9);
+    connect(playQuizItem, &QAction::triggered, this,
+            failureBoundary([this] { playQuiz(document_.Text(), QStringLiteral("compiled")); }));
 }
 
 void TForm2::checkQuiz() {

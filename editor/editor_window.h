@@ -90,6 +90,7 @@ private:
     QAction* N8 = nullptr;
     QMenu* serviceMenu = nullptr;
     QAction* checkQuizItem = nullptr;
+    QAction* playQuizItem = nullptr;
     QuizCheckWindow* quizCheckWindow_ = nullptr;
 
     ProjectDocument document_;

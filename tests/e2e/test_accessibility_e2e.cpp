@@ -4,12 +4,16 @@
 // pressing what a screen-reader user presses, and every box, label, picture and player button is
 // heard with its text and state; the editor's views have their names, and Qt's own texts are
 // Russian under a Russian locale.
+#include <signal.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "accessibility_bus.h"
 #include "cp1251.h"
@@ -36,6 +40,24 @@ QString slotOf(const QString& page, std::size_t slot) {
     tovrin::ProjectDocument document;
     document.LoadFile(page.toStdString());
     return QString::fromStdString(tovrin::cp1251::toUtf8(document.LineAt(slot)));
+}
+
+struct RunningReader {
+    pid_t pid;
+    QString folder;
+};
+
+// The built reader running on this machine, and the folder it plays.
+std::optional<RunningReader> runningReader() {
+    const QString program = QFileInfo(QStringLiteral(NVREADER_PATH)).canonicalFilePath();
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t id = pid.toInt(&number);
+        if (number && QFileInfo("/proc/" + pid + "/exe").symLinkTarget() == program) {
+            return RunningReader{id, QFileInfo("/proc/" + pid + "/cwd").symLinkTarget()};
+        }
+    }
+    return std::nullopt;
 }
 
 bool isBox(const AccessibleNode& node) {
@@ -258,6 +280,49 @@ private slots:
         });
         QVERIFY2(editor, "no open dialog on the bus");
         QVERIFY(named(*editor, "push button", "Отмена"));
+    }
+
+    // Service → Play from the keyboard: the built reader plays the quiz in "compiled" with the
+    // unsaved text as its page 1, from a folder of its own that goes when that reader ends; the
+    // editor goes on, and no file of the quiz changes.
+    void playShowsTheUnsavedText() {
+        const QDir quiz(QStringLiteral(TOVRIN_QUIZ_DIR));
+        const QDir compiled(folder_->filePath("compiled"));
+        QVERIFY(compiled.mkpath("."));
+        for (const QString& file : quiz.entryList(QDir::Files)) {
+            QVERIFY(QFile::copy(quiz.filePath(file), compiled.filePath(file)));
+        }
+        QVERIFY(startProgram(NVEDITOR_PATH, folder_->path()));
+        QVERIFY2(bus_->waitFor(kEditor,
+                               [](const AccessibleNode& p) {
+                                   return named(p, "text", "Текст проекта").has_value();
+                               }),
+                 "no editor window on the bus");
+        const auto window = desktop_->waitForWindow(
+            [](const tovrin::e2e::ShownWindow& w) { return w.name == "Tovrin Engine"; });
+        QVERIFY2(window, "no editor window");
+        // The template's start message, changed and not saved.
+        QVERIFY(desktop_->keys(window->id, {"ctrl+Home", "Down", "Down", "End"}));
+        QVERIFY(desktop_->type(window->id, " now"));
+        QVERIFY(desktop_->keys(window->id, {"F9"}));
+
+        const auto reader =
+            bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
+        QVERIFY2(reader, "no reader on the bus");
+        QCOMPARE(boxText(*shownBox(*reader)), QString("Start now"));
+        const auto played = runningReader();
+        QVERIFY2(played, "no reader process");
+        QVERIFY(played->folder != compiled.canonicalPath());
+        QCOMPARE(slotOf(played->folder + "/source.nvk", 2), QString("Start now"));
+        QVERIFY(QFileInfo(played->folder + "/music.wav").isFile());
+        QCOMPARE(slotOf(compiled.filePath("source.nvk"), 2),
+                 slotOf(quiz.filePath("source.nvk"), 2));
+
+        // That reader ends: its folder goes, and the editor stays.
+        QCOMPARE(kill(played->pid, SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(played->folder), 10000);
+        QCOMPARE(program_->state(), QProcess::Running);
+        QVERIFY(QFileInfo(compiled.filePath("music.wav")).isFile());
     }
 
     // A box shows any text whole, and an empty one as empty, never an earlier box's text.

@@ -265,8 +265,9 @@ private slots:
                  QStringList({"Справочник по языку  Товрин"}));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "N7")->actions()), QStringList({"Автор"}));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "serviceMenu")->actions()),
-                 QStringList({"Проверить викторину"}));
+                 QStringList({"Проверить викторину", "Играть"}));
         QCOMPARE(namedChild<QAction>(Form2, "checkQuizItem")->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(namedChild<QAction>(Form2, "playQuizItem")->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(
             namedChild<QMenu>(Form2, "N1")->actions(),
             QList<QAction*>({namedChild<QAction>(Form2, "N4"), namedChild<QAction>(Form2, "N3"),
