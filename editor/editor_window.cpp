@@ -29,6 +29,7 @@
 #include "quiz_check_window.h"
 #include "quiz_play.h"
 #include "soft_breaks.h"
+#include "spelling_underlines.h"
 #include "system_colours.h"
 #include "window_fonts.h"
 
@@ -87,6 +88,8 @@ TForm2::TForm2(std::size_t capacity) : document_(capacity), commands_(document_,
     // The template is where the view's undo history starts.
     binding_ = std::make_unique<DocumentBinding>(document_, ScriptEditor);
     new LineTips(ScriptEditor, tabs, [this] { return binding_->mayHaveSoftBreaks(); });
+    new SpellingUnderlines(ScriptEditor, SpellingUnderlines::systemDictionaryFolder(),
+                           SpellingUnderlines::personalWordList());
     // The first control in tab order takes the focus when the window first becomes active.
     ScriptEditor->setFocus();
 }

@@ -14,6 +14,8 @@ TOVRIN_PACKAGES=(
     libfontconfig-dev
     # the picture helper's system call filter
     libseccomp-dev
+    # the editor's spelling, and the Russian and English dictionaries it checks words in
+    libhunspell-dev hunspell-ru hunspell-en-us
     # fonts the windows are drawn in, and Qt's own texts in Russian
     fonts-dejavu-core fonts-liberation qt6-translations-l10n
     # tests and benchmarks

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Spelling in the editor's view with Debian's Russian and English Hunspell dictionaries: which
+// words are underlined, what the context menu offers and does, and the personal word list.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "file_fixture.h"
+#include "project_text_view.h"
+#include "spelling_underlines.h"
+
+using tovrin::editor::SpellingUnderlines;
+
+namespace {
+
+// The template with a misspelt word in Russian and one in English on line 2, the same misspelt
+// word as the picture's file name on line 16, and names that are no words.
+const QString kText = QStringLiteral(
+    "Name\nTovrinEngine\nПревет, мир! Helo world\nBase1\nBase2\nBase3\nBase4\nAction1\nAction2\n"
+    "Action3\nAction4\nТы проиграл.\nТы угадал!\nНеправильно!\nОтвет неправильный.\n"
+    "Автор приложения: Зорвел (Tovrin Engine)\nПревет.jpg\nEnd\n");
+
+QStringList underlined(QPlainTextEdit& view) {
+    QStringList words;
+    for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+        if (selection.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+            words << selection.cursor.selectedText();
+        }
+    }
+    return words;
+}
+
+// Opens the context menu at the middle of `word`'s first appearance, and hands the menu to
+// `use` while it is open.
+void contextMenuOn(QPlainTextEdit& view, const QString& word,
+                   const std::function<void(QMenu*)>& use) {
+    QTextCursor at(view.document());
+    at.setPosition(view.toPlainText().indexOf(word) + 1);
+    const QPoint point = view.cursorRect(at).center();
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        use(menu);
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, view.viewport()->mapToGlobal(point));
+    QApplication::sendEvent(&view, &event);
+}
+
+QStringList captions(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << action->text();
+    }
+    return texts;
+}
+
+QAction* item(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class SpellingTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<tovrin::editor::ProjectTextView> view_;
+    SpellingUnderlines* spelling_ = nullptr;
+
+    QString wordList() const { return folder_.filePath("words/dictionary.txt"); }
+
+    // A view showing `text`, checked once its dictionaries are there.
+    void show(const QString& text) {
+        view_ = std::make_unique<tovrin::editor::ProjectTextView>();
+        view_->resize(673, 545);
+        view_->setPlainText(text);
+        spelling_ = new SpellingUnderlines(
+            view_.get(), SpellingUnderlines::systemDictionaryFolder(), wordList());
+        QSignalSpy checked(spelling_, &SpellingUnderlines::checked);
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+        QVERIFY(checked.wait(20000));
+    }
+
+    // Waits for the check after an edit.
+    void checkAgain() {
+        QSignalSpy checked(spelling_, &SpellingUnderlines::checked);
+        QVERIFY(checked.wait(5000));
+    }
+
+private slots:
+    void cleanup() { view_.reset(); }
+
+    void misspeltWordsAreUnderlined() {
+        show(kText);
+        QCOMPARE(underlined(*view_), QStringList({"Превет", "Helo"}));
+    }
+
+    void suggestionReplacesTheWord() {
+        show(kText);
+        contextMenuOn(*view_, "Превет", [](QMenu* menu) {
+            QVERIFY2(captions(menu).contains("Привет"), qPrintable(captions(menu).join(", ")));
+            QVERIFY(captions(menu).contains("Добавить в словарь"));
+            // Qt's own items follow.
+            QVERIFY(captions(menu).last().contains("Select All") ||
+                    captions(menu).last().contains("Выделить всё"));
+            item(menu, "Привет")->trigger();
+        });
+        QCOMPARE(view_->document()->findBlockByNumber(2).text(),
+                 QString("Привет, мир! Helo world"));
+        checkAgain();
+        QCOMPARE(underlined(*view_), QStringList({"Helo"}));
+        // One undo step brings the word back.
+        view_->undo();
+        QCOMPARE(view_->document()->findBlockByNumber(2).text(),
+                 QString("Превет, мир! Helo world"));
+    }
+
+    void addedWordStaysCorrect() {
+        show(kText);
+        contextMenuOn(*view_, "Helo",
+                      [](QMenu* menu) { item(menu, "Добавить в словарь")->trigger(); });
+        QCOMPARE(underlined(*view_), QStringList({"Превет"}));
+        QCOMPARE(tovrin::test::readBytes(wordList()), QByteArray("Helo\n"));
+        // And in the next run.
+        show(kText);
+        QCOMPARE(underlined(*view_), QStringList({"Превет"}));
+    }
+
+    // A long text is checked only where it is shown.
+    void onlyTheShownLinesAreChecked() {
+        show(QStringLiteral("Превет\n").repeated(200000));
+        const int shown = int(underlined(*view_).size());
+        QVERIFY2(shown > 10 && shown < 100, qPrintable(QString::number(shown)));
+        view_->moveCursor(QTextCursor::End);
+        checkAgain();
+        QVERIFY(view_->extraSelections().first().cursor.blockNumber() > 199000);
+    }
+};
+
+QTEST_MAIN(SpellingTest)
+#include "test_spelling.moc"
