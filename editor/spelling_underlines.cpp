@@ -101,7 +101,7 @@ SpellingUnderlines::SpellingUnderlines(QPlainTextEdit* view, QString dictionaryF
 }
 
 void SpellingUnderlines::startLoading() {
-    auto* loading = QThread::create([this, folder = dictionaryFolder_, personal = personalFile_] {
+    loading_ = QThread::create([this, folder = dictionaryFolder_, personal = personalFile_] {
         auto loaded =
             std::make_shared<SpellingDictionaries>(folder.toStdString(), personal.toStdString());
         // Handed over on the window's thread, where the view uses them; dropped with the call
@@ -111,13 +111,16 @@ void SpellingUnderlines::startLoading() {
             checkShown();
         });
     });
-    connect(loading, &QThread::finished, loading, &QObject::deleteLater);
-    // The thread uses this object's address: it must end before the object does.
-    connect(this, &QObject::destroyed, loading, [loading] { loading->wait(); });
-    loading->start();
+    loading_->setParent(this);
+    loading_->start();
 }
 
-SpellingUnderlines::~SpellingUnderlines() = default;
+SpellingUnderlines::~SpellingUnderlines() {
+    // The thread uses this object's address: it ends before the object does.
+    if (loading_ != nullptr) {
+        loading_->wait();
+    }
+}
 
 QString SpellingUnderlines::systemDictionaryFolder() {
     return QStringLiteral("/usr/share/hunspell");

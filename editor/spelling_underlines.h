@@ -14,6 +14,7 @@
 #include "spelling_dictionaries.h"
 
 class QPlainTextEdit;
+class QThread;
 class QTimer;
 class QContextMenuEvent;
 
@@ -59,6 +60,7 @@ private:
     QString dictionaryFolder_;
     QString personalFile_;
     bool loadingStarted_ = false;
+    QThread* loading_ = nullptr;
     std::shared_ptr<SpellingDictionaries> dictionaries_;
     std::vector<Misspelt> misspelt_;
 };
