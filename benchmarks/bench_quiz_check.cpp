@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "first_window.h"
-#include "private_x_server.h"
 #include "quiz_check.h"
 #include "reader_quiz_probes.h"
 
@@ -54,17 +53,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    tovrin::test::PrivateXServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    tovrin::bench::WatchedDisplay watched;
+    if (!watched.start()) {
         return 1;
     }
-    const std::string display = server.display().toStdString();
-    xcb_connection_t* connection = tovrin::bench::watchMaps(display);
-    if (connection == nullptr) {
-        std::fprintf(stderr, "cannot connect to %s\n", display.c_str());
-        return 1;
-    }
+    xcb_connection_t* connection = watched.connection();
+    const std::string& display = watched.display();
 
     // The editor's folder, with the quiz in "compiled", as the reader plays it.
     const fs::path work =
@@ -92,7 +86,6 @@ int main(int argc, char** argv) {
             readerMs.push_back(reader->ms);
         }
     }
-    xcb_disconnect(connection);
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(work);
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "first_window.h"
-#include "private_x_server.h"
 
 namespace {
 
@@ -42,17 +41,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    tovrin::test::PrivateXServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    tovrin::bench::WatchedDisplay watched;
+    if (!watched.start()) {
         return 1;
     }
-    const std::string display = server.display().toStdString();
-    xcb_connection_t* connection = tovrin::bench::watchMaps(display);
-    if (connection == nullptr) {
-        std::fprintf(stderr, "cannot connect to %s\n", display.c_str());
-        return 1;
-    }
+    xcb_connection_t* connection = watched.connection();
+    const std::string& display = watched.display();
 
     // The reader plays the sample quiz from a copy; the editor and the empty window need none.
     const fs::path work =
@@ -82,7 +76,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    xcb_disconnect(connection);
     fs::remove_all(work);
 
     std::printf("%-14s %8s %10s %6s\n", "program", "ms", "RSS MiB", "runs");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -47,17 +48,28 @@ void settle(xcb_connection_t* connection) {
 
 }  // namespace
 
-xcb_connection_t* watchMaps(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return nullptr;
+WatchedDisplay::~WatchedDisplay() {
+    if (connection_ != nullptr) {
+        xcb_disconnect(connection_);
     }
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
+bool WatchedDisplay::start() {
+    if (!server_.start()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return false;
+    }
+    display_ = server_.display().toStdString();
+    connection_ = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(connection_)) {
+        std::fprintf(stderr, "cannot connect to %s\n", display_.c_str());
+        return false;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
-    return connection;
+    xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+    return true;
 }
 
 std::optional<FirstWindow> startOnce(xcb_connection_t* connection, const char* program,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "private_x_server.h"
+
 namespace tovrin::bench {
 
 struct FirstWindow {
@@ -17,8 +19,24 @@ struct FirstWindow {
     double rssMiB;
 };
 
-// A connection to `display` that hears every window mapped on its screen; null on failure.
-xcb_connection_t* watchMaps(const std::string& display);
+// A private X server, and a connection to it that hears every window mapped on its screen.
+class WatchedDisplay {
+public:
+    WatchedDisplay() = default;
+    ~WatchedDisplay();
+    WatchedDisplay(const WatchedDisplay&) = delete;
+    WatchedDisplay& operator=(const WatchedDisplay&) = delete;
+
+    // False, with the reason on the error stream, when the server or the connection fails.
+    bool start();
+    const std::string& display() const { return display_; }
+    xcb_connection_t* connection() const { return connection_; }
+
+private:
+    test::PrivateXServer server_;
+    std::string display_;
+    xcb_connection_t* connection_ = nullptr;
+};
 
 // Starts `program` in `folder` on `display` and kills it once its first window is mapped;
 // nothing when no window came within 30 s.
