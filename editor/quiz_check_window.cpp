@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <new>
 #include <utility>
 
 #include "reader_quiz_probes.h"
@@ -61,8 +62,15 @@ void QuizCheckWindow::start(Quiz quiz) {
     running_ = std::make_unique<Quiz>(std::move(quiz));
     // The thread writes found_ and ends; the window reads it only once the thread has finished.
     worker_ = QThread::create([this] {
-        found_ =
-            checkQuiz({running_->pageOne, running_->replacedLines, running_->folder}, *probes_);
+        // Nothing may escape a thread: memory running out while a page loads is reported too.
+        try {
+            found_ =
+                checkQuiz({running_->pageOne, running_->replacedLines, running_->folder}, *probes_);
+        } catch (const std::bad_alloc&) {
+            found_ = {{1, std::nullopt, "Проверка прервана: не хватило памяти"}};
+        } catch (...) {
+            found_ = {{1, std::nullopt, "Проверка прервана"}};
+        }
     });
     connect(worker_, &QThread::finished, this, [this] {
         worker_->deleteLater();
