@@ -57,8 +57,6 @@ int main(int argc, char** argv) {
     if (!watched.start()) {
         return 1;
     }
-    xcb_connection_t* connection = watched.connection();
-    const std::string& display = watched.display();
 
     // The editor's folder, with the quiz in "compiled", as the reader plays it.
     const fs::path work =
@@ -80,7 +78,7 @@ int main(int argc, char** argv) {
         timer.start();
         findings = tovrin::editor::checkQuiz({pageOne, {}, "compiled"}, probes).size();
         const double check = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        const auto reader = tovrin::bench::startOnce(connection, TOVRIN_NVREADER, quiz, display);
+        const auto reader = watched.startOnce(TOVRIN_NVREADER, quiz);
         if (round >= 0 && reader) {
             checkMs.push_back(check);
             readerMs.push_back(reader->ms);

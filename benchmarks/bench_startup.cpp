@@ -45,8 +45,6 @@ int main(int argc, char** argv) {
     if (!watched.start()) {
         return 1;
     }
-    xcb_connection_t* connection = watched.connection();
-    const std::string& display = watched.display();
 
     // The reader plays the sample quiz from a copy; the editor and the empty window need none.
     const fs::path work =
@@ -63,12 +61,11 @@ int main(int argc, char** argv) {
     };
     // A first start of each warms the page cache, then the programs take turns.
     for (Program& program : programs) {
-        tovrin::bench::startOnce(connection, program.path, program.folder, display);
+        watched.startOnce(program.path, program.folder);
     }
     for (int round = 0; round < rounds; ++round) {
         for (Program& program : programs) {
-            if (const auto sample =
-                    tovrin::bench::startOnce(connection, program.path, program.folder, display)) {
+            if (const auto sample = watched.startOnce(program.path, program.folder)) {
                 program.ms.push_back(sample->ms);
                 program.rssMiB.push_back(sample->rssMiB);
             } else {

@@ -72,9 +72,10 @@ bool WatchedDisplay::start() {
     return true;
 }
 
-std::optional<FirstWindow> startOnce(xcb_connection_t* connection, const char* program,
-                                     const std::filesystem::path& folder,
-                                     const std::string& display) {
+std::optional<FirstWindow> WatchedDisplay::startOnce(const char* program,
+                                                     const std::filesystem::path& folder) const {
+    xcb_connection_t* connection = connection_;
+    const std::string& display = display_;
     settle(connection);
     const Clock::time_point started = Clock::now();
     const pid_t child = fork();

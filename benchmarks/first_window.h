@@ -29,20 +29,17 @@ public:
 
     // False, with the reason on the error stream, when the server or the connection fails.
     bool start();
-    const std::string& display() const { return display_; }
-    xcb_connection_t* connection() const { return connection_; }
+
+    // Starts `program` in `folder` on this display and kills it once its first window is
+    // mapped; nothing when no window came within 30 s.
+    std::optional<FirstWindow> startOnce(const char* program,
+                                         const std::filesystem::path& folder) const;
 
 private:
     test::PrivateXServer server_;
     std::string display_;
     xcb_connection_t* connection_ = nullptr;
 };
-
-// Starts `program` in `folder` on `display` and kills it once its first window is mapped;
-// nothing when no window came within 30 s.
-std::optional<FirstWindow> startOnce(xcb_connection_t* connection, const char* program,
-                                     const std::filesystem::path& folder,
-                                     const std::string& display);
 
 double median(std::vector<double> values);
 

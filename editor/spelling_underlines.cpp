@@ -213,7 +213,8 @@ bool SpellingUnderlines::eventFilter(QObject* watched, QEvent* event) {
         const int at = view_->cursorForPosition(menuEvent->pos()).position();
         for (const Misspelt& word : misspelt_) {
             if (at >= word.from && at <= word.to) {
-                showContextMenu(menuEvent);
+                // A copy: the menu's own check may replace the list.
+                showContextMenu(menuEvent, Misspelt(word));
                 return true;
             }
         }
@@ -221,14 +222,7 @@ bool SpellingUnderlines::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void SpellingUnderlines::showContextMenu(QContextMenuEvent* event) {
-    const int at = view_->cursorForPosition(event->pos()).position();
-    Misspelt chosen{};
-    for (const Misspelt& word : misspelt_) {
-        if (at >= word.from && at <= word.to) {
-            chosen = word;
-        }
-    }
+void SpellingUnderlines::showContextMenu(QContextMenuEvent* event, Misspelt chosen) {
     QTextCursor range(view_->document());
     range.setPosition(chosen.from);
     range.setPosition(chosen.to, QTextCursor::KeepAnchor);

@@ -53,7 +53,8 @@ private:
     void startLoading();
     void checkSoon();
     void checkShown();
-    void showContextMenu(QContextMenuEvent* event);
+    // The menu on the misspelt word `chosen`.
+    void showContextMenu(QContextMenuEvent* event, Misspelt chosen);
 
     QPlainTextEdit* view_;
     QTimer* delay_;
