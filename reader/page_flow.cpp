@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "page_flow.h"
 
+#include <utility>
+
 #include "page_files.h"
 #include "slots.h"
 
 namespace tovrin::reader {
 
-PageFlow::PageFlow(ProjectDocument& document, ReaderRequests& requests)
-    : document_(document), requests_(requests) {}
+PageFlow::PageFlow(ProjectDocument& document, ReaderRequests& requests, PageLoader loadPage)
+    : document_(document), requests_(requests), pageLoader_(std::move(loadPage)) {
+    if (!pageLoader_) {
+        pageLoader_ = [](ProjectDocument& text, std::size_t page) {
+            text.LoadFile(pageFile(page));
+        };
+    }
+}
 
 void PageFlow::FormCreate() {
     requests_.SetSourceViewVisible(false);
@@ -20,7 +28,7 @@ void PageFlow::FormCreate() {
 }
 
 void PageFlow::loadPage(std::size_t page) {
-    document_.LoadFile(pageFile(page));
+    pageLoader_(document_, page);
     requests_.SetCaption(document_.LineAt(slot::kProjectName));
     showSlot(slot::kStartMessage);
     requests_.SetAnswerCaption(AnswerButton::A, document_.LineAt(slot::kAnswerA));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "project_document.h"
@@ -15,7 +16,11 @@ namespace tovrin::reader {
 // Every slot is read from the document at the moment it is needed.
 class PageFlow {
 public:
-    PageFlow(ProjectDocument& document, ReaderRequests& requests);
+    // Fills the document with a page (1 to 7), or fails as LoadFile fails.
+    using PageLoader = std::function<void(ProjectDocument& document, std::size_t page)>;
+
+    // By default a page is its file in the working directory, as the reader plays it.
+    PageFlow(ProjectDocument& document, ReaderRequests& requests, PageLoader loadPage = {});
 
     // The start-up load: page 1, its start message, the music, the picture and the info text.
     void FormCreate();
@@ -45,6 +50,7 @@ private:
 
     ProjectDocument& document_;
     ReaderRequests& requests_;
+    PageLoader pageLoader_;
 };
 
 }  // namespace tovrin::reader

@@ -81,19 +81,25 @@ HelperProcess HelperPicture::startHelper() {
 
 std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, HelperProcess& spare) {
     const PictureType type = pictureTypeOf(name);
-    PictureBytes file = readPictureFile(name);
+    return load(type, readPictureFile(name), spare, kPictureBox);
+}
+
+std::unique_ptr<HelperPicture> HelperPicture::load(PictureType type, PictureBytes file,
+                                                   HelperProcess& spare, PixelSize box) {
     HelperProcess run = spare.running() ? std::move(spare) : startHelper();
     if (!run.running()) {
         throw EInvalidGraphic(run.failure());
     }
     const Deadline deadline = after(kLoadDeadline);
-    const helper::Request request{static_cast<std::uint32_t>(type), file.size()};
+    const helper::Request request{
+        static_cast<std::uint32_t>(type), {box.width, box.height}, file.size()};
     helper::Reply reply{};
     if (!sendAll(run.socket(), &request, sizeof request, deadline) ||
         !sendAll(run.socket(), file.data(), file.size(), deadline) ||
         !receiveAll(run.socket(), &reply, sizeof reply, deadline)) {
         typeFailed(type);
     }
+    // The helper holds the file now; a large one is not kept twice while it decodes.
     PictureBytes().swap(file);
     if (reply.kind == helper::ReplyKind::Failed &&
         reply.values[0] <= static_cast<std::int32_t>(helper::FailureKind::OutOfMemory) &&
@@ -108,7 +114,7 @@ std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, Helper
         typeFailed(type);
     }
     std::unique_ptr<HelperPicture> picture(
-        new HelperPicture(std::move(run), {reply.values[0], reply.values[1]}));
+        new HelperPicture(std::move(run), {reply.values[0], reply.values[1]}, box));
     // Only a JPEG's pixels may come late; the other types are drawn by the time their size is
     // known, and fail at the load as they always have.
     if (type != PictureType::Jpeg) {
@@ -120,11 +126,11 @@ std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, Helper
     return picture;
 }
 
-HelperPicture::HelperPicture(HelperProcess run, PixelSize natural)
-    : run_(std::move(run)), natural_(natural) {}
+HelperPicture::HelperPicture(HelperProcess run, PixelSize natural, PixelSize box)
+    : run_(std::move(run)), natural_(natural), box_(box) {}
 
 QSize HelperPicture::drawnSize() const {
-    return toQSize(fitPictureSize(natural_));
+    return toQSize(fitPictureSize(natural_, box_));
 }
 
 QSize HelperPicture::naturalSize() const {
@@ -140,7 +146,7 @@ const QImage& HelperPicture::pixels() {
         receivePixels(after(kPixelsWait));
     }
     if (drawn_.isNull()) {
-        drawn_ = transparentImage(fitPictureSize(natural_));
+        drawn_ = transparentImage(fitPictureSize(natural_, box_));
     }
     return drawn_;
 }
@@ -159,7 +165,7 @@ void HelperPicture::receivePixels(Deadline deadline) {
     if (!waitReadable(run_.socket(), deadline)) {
         return;
     }
-    const PixelSize drawn = fitPictureSize(natural_);
+    const PixelSize drawn = fitPictureSize(natural_, box_);
     const Deadline rest = std::max(deadline, after(kAnswerRest));
     helper::Reply reply{};
     if (!receiveAll(run_.socket(), &reply, sizeof reply, rest) ||
@@ -188,7 +194,7 @@ void HelperPicture::receivePixels(Deadline deadline) {
 
 void HelperPicture::decodeFailed() {
     run_.end();
-    drawn_ = transparentImage(fitPictureSize(natural_));
+    drawn_ = transparentImage(fitPictureSize(natural_, box_));
     failure_ = texts::kJpegOverBudget;
 }
 

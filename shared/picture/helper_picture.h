@@ -13,6 +13,7 @@
 
 #include "helper_channel.h"
 #include "helper_process.h"
+#include "picture_file.h"
 #include "picture_fit.h"
 #include "picture_types.h"
 #include "shown_picture.h"
@@ -27,6 +28,10 @@ public:
     // started now when `spare` is not running. Fails as the file's name, file or content fails;
     // when the helper cannot start, dies, stalls or answers nonsense, with the type's own error.
     static std::unique_ptr<HelperPicture> load(std::string_view name, HelperProcess& spare);
+    // A file already read, of the type its name asked for, drawn fitted into `box` (at most
+    // helper::kMaxBoxSide a side).
+    static std::unique_ptr<HelperPicture> load(PictureType type, PictureBytes file,
+                                               HelperProcess& spare, PixelSize box);
 
     QSize drawnSize() const override;
     QSize naturalSize() const override;
@@ -41,7 +46,7 @@ public:
     int pendingSocket() const override { return run_.socket(); }
 
 private:
-    HelperPicture(HelperProcess run, PixelSize natural);
+    HelperPicture(HelperProcess run, PixelSize natural, PixelSize box);
     // Reads the pixels answer if it begins by `deadline`; anything else ends the helper as a
     // failed decode.
     void receivePixels(Deadline deadline);
@@ -49,6 +54,7 @@ private:
 
     HelperProcess run_;
     PixelSize natural_;
+    PixelSize box_;
     PixelSize decoded_;
     QImage drawn_;
     std::optional<int> failure_;

@@ -31,21 +31,23 @@ QImage fitted(const QImage& source, PixelSize drawn) {
 
 }  // namespace
 
-Picture Picture::fromImage(const QImage& natural) {
+Picture Picture::fromImage(const QImage& natural, PixelSize box) {
     Picture picture;
+    picture.box_ = box;
     picture.natural_ = {natural.width(), natural.height()};
     picture.decoded_ = picture.natural_;
     picture.drawn_ = fitted(natural, picture.drawnSize());
     return picture;
 }
 
-Picture Picture::fromMetafile(const MetafileSvg& metafile) {
+Picture Picture::fromMetafile(const MetafileSvg& metafile, PixelSize box) {
     QSvgRenderer renderer(
         QByteArray::fromRawData(metafile.svg.data(), static_cast<qsizetype>(metafile.svg.size())));
     if (!renderer.isValid()) {
         metafileNotValid();
     }
     Picture picture;
+    picture.box_ = box;
     picture.natural_ = metafile.size;
     picture.decoded_ = picture.drawnSize();
     // Drawn straight at the size it is shown, over transparency, so the window shows around it.
@@ -56,8 +58,9 @@ Picture Picture::fromMetafile(const MetafileSvg& metafile) {
     return picture;
 }
 
-Picture Picture::fromJpeg(PictureBytes file) {
+Picture Picture::fromJpeg(PictureBytes file, PixelSize box) {
     Picture picture;
+    picture.box_ = box;
     picture.natural_ = readJpegHeader(file);
     picture.jpeg_ = std::move(file);
     picture.jpegPending_ = true;

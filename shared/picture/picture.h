@@ -14,17 +14,19 @@ namespace tovrin::reader {
 
 class Picture {
 public:
+    // Each is drawn fitted into `box`: obl's own size, unless it is made for a larger view.
+
     // Pixels known at their natural size: a bitmap or an icon.
-    static Picture fromImage(const QImage& natural);
+    static Picture fromImage(const QImage& natural, PixelSize box = kPictureBox);
     // A metafile drawn straight at its drawn size; fails with "Metafile is not valid" when its
     // SVG cannot be drawn.
-    static Picture fromMetafile(const MetafileSvg& metafile);
+    static Picture fromMetafile(const MetafileSvg& metafile, PixelSize box = kPictureBox);
     // A JPEG whose header is read now, failing with "JPEG error #%d". Its pixels are decoded at
     // the first draw, at the smallest DCT scale that still covers the drawn size.
-    static Picture fromJpeg(PictureBytes file);
+    static Picture fromJpeg(PictureBytes file, PixelSize box = kPictureBox);
 
     PixelSize naturalSize() const { return natural_; }
-    PixelSize drawnSize() const { return fitPictureSize(natural_); }
+    PixelSize drawnSize() const { return fitPictureSize(natural_, box_); }
 
     // The pixels at the drawn size. The first call decodes a JPEG; a decoder error leaves what
     // was decoded, transparent elsewhere, and is kept for takeDecodeFailure().
@@ -38,6 +40,7 @@ private:
     void decodeJpeg();
 
     PixelSize natural_;
+    PixelSize box_ = kPictureBox;
     PixelSize decoded_;
     QImage drawn_;
     // A JPEG's file, kept from the load to the first draw.

@@ -59,8 +59,8 @@ void replyFailure(helper::FailureKind kind, const std::string& message) {
     reply(helper::ReplyKind::Failed, {static_cast<std::int32_t>(kind)}, message.data(), length);
 }
 
-void decode(PictureType type, PictureBytes file) {
-    Picture picture = loadPictureBytes(type, std::move(file));
+void decode(PictureType type, PictureBytes file, PixelSize box) {
+    Picture picture = loadPictureBytes(type, std::move(file), box);
     const PixelSize natural = picture.naturalSize();
     reply(helper::ReplyKind::Loaded, {natural.width, natural.height});
     const QImage& pixels = picture.pixels();
@@ -83,8 +83,12 @@ int main(int argc, char** argv) {
     // One heap: a thread's own arena would reserve address space the limit is meant for.
     mallopt(M_ARENA_MAX, 1);
     helper::Request request{};
+    const auto isBoxSide = [](std::int32_t side) {
+        return side > 0 && side <= helper::kMaxBoxSide;
+    };
     if (!readAll(&request, sizeof request) || request.type > static_cast<int>(PictureType::Jpeg) ||
-        request.size > kMaxPictureFileBytes) {
+        request.size > kMaxPictureFileBytes || !isBoxSide(request.box[0]) ||
+        !isBoxSide(request.box[1])) {
         return 1;
     }
     PictureBytes file(request.size);
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
     }
     enterDecoderSandbox();
     try {
-        decode(type, std::move(file));
+        decode(type, std::move(file), {request.box[0], request.box[1]});
     } catch (const EJPEG& failure) {
         replyFailure(helper::FailureKind::Jpeg, failure.Message());
     } catch (const EReadError& failure) {

@@ -13,9 +13,13 @@ namespace tovrin::reader::helper {
 inline constexpr const char* kProgram = "tovrin-picture-helper";
 
 struct Request {
-    std::uint32_t type;  // a PictureType
-    std::uint64_t size;  // the file's bytes that follow
+    std::uint32_t type;   // a PictureType
+    std::int32_t box[2];  // the size the picture is fitted into: obl's, or a larger view's
+    std::uint64_t size;   // the file's bytes that follow
 };
+
+// The largest box a request may ask for: no side past this, and its pixels within a budget.
+inline constexpr std::int32_t kMaxBoxSide = 4096;
 
 enum class ReplyKind : std::uint32_t { Loaded, Failed, Pixels };
 

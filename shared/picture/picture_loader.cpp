@@ -61,20 +61,20 @@ Picture loadPicture(std::string_view name) {
     return loadPictureBytes(type, readPictureFile(name));
 }
 
-Picture loadPictureBytes(PictureType type, PictureBytes file) {
+Picture loadPictureBytes(PictureType type, PictureBytes file, PixelSize box) {
     switch (type) {
         case PictureType::Bitmap:
             checkBitmap(file);
-            return Picture::fromImage(readImage(file, "bmp", 0, texts::kBitmapNotValid));
+            return Picture::fromImage(readImage(file, "bmp", 0, texts::kBitmapNotValid), box);
         case PictureType::Icon:
             return Picture::fromImage(
-                readImage(file, "ico", checkIcon(file).index, texts::kIconNotValid));
+                readImage(file, "ico", checkIcon(file).index, texts::kIconNotValid), box);
         case PictureType::Metafile:
-            return Picture::fromMetafile(metafileToSvg(file));
+            return Picture::fromMetafile(metafileToSvg(file), box);
         case PictureType::Jpeg:
             break;
     }
-    return Picture::fromJpeg(std::move(file));
+    return Picture::fromJpeg(std::move(file), box);
 }
 
 }  // namespace tovrin::reader

@@ -13,7 +13,7 @@ namespace tovrin::reader {
 // The picture in the named file (file name), or the failure that its name, its file or
 // its content gives.
 Picture loadPicture(std::string_view name);
-// The picture in a file already read, of the type its name asked for.
-Picture loadPictureBytes(PictureType type, PictureBytes file);
+// The picture in a file already read, of the type its name asked for, drawn fitted into `box`.
+Picture loadPictureBytes(PictureType type, PictureBytes file, PixelSize box = kPictureBox);
 
 }  // namespace tovrin::reader

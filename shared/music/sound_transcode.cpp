@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "sound_transcode.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "failures.h"
+#include "sound_stream.h"
+
+namespace tovrin::reader {
+namespace {
+
+constexpr int kMaxChannels = 2;
+constexpr std::int64_t kChunkFrames = 8192;
+// LAME's quality: 0 is the best and slowest; background music needs neither.
+constexpr double kMp3Compression = 0.5;
+
+// A file in memory, written through libsndfile's virtual I/O.
+struct MemoryFile {
+    std::vector<unsigned char> bytes;
+    sf_count_t position = 0;
+
+    static sf_count_t length(void* self) {
+        return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes.size());
+    }
+    static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+        auto& file = *static_cast<MemoryFile*>(self);
+        const sf_count_t base = whence == SEEK_SET   ? 0
+                                : whence == SEEK_CUR ? file.position
+                                                     : length(self);
+        file.position = std::max<sf_count_t>(0, base + offset);
+        return file.position;
+    }
+    static sf_count_t read(void* data, sf_count_t count, void* self) {
+        auto& file = *static_cast<MemoryFile*>(self);
+        const sf_count_t available = std::clamp<sf_count_t>(length(self) - file.position, 0, count);
+        std::memcpy(data, file.bytes.data() + file.position, static_cast<std::size_t>(available));
+        file.position += available;
+        return available;
+    }
+    static sf_count_t write(const void* data, sf_count_t count, void* self) {
+        auto& file = *static_cast<MemoryFile*>(self);
+        const auto end = static_cast<std::size_t>(file.position + count);
+        if (end > file.bytes.size()) {
+            file.bytes.resize(end);
+        }
+        std::memcpy(file.bytes.data() + file.position, data, static_cast<std::size_t>(count));
+        file.position += count;
+        return count;
+    }
+    static sf_count_t tell(void* self) { return static_cast<MemoryFile*>(self)->position; }
+};
+
+struct SoundFileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
+
+SF_VIRTUAL_IO memoryIo() {
+    return {&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write,
+            &MemoryFile::tell};
+}
+
+// An encoder into `out` for the sound's rate and channels, or null when the format refuses them.
+SoundFile openEncoder(int format, int sampleRate, int channels, MemoryFile& out) {
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = format;
+    SF_VIRTUAL_IO io = memoryIo();
+    return SoundFile(sf_open_virtual(&io, SFM_WRITE, &info, &out));
+}
+
+}  // namespace
+
+TranscodedSound transcodeForBrowsers(std::string_view name) {
+    SoundStream sound(name);
+    const int channels = std::min(sound.channels(), kMaxChannels);
+    MemoryFile out;
+    std::string mimeType = "audio/mpeg";
+    SoundFile encoder =
+        openEncoder(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, sound.sampleRate(), channels, out);
+    if (encoder) {
+        double compression = kMp3Compression;
+        sf_command(encoder.get(), SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
+    } else {
+        mimeType = "audio/wav";
+        encoder = openEncoder(SF_FORMAT_WAV | SF_FORMAT_PCM_16, sound.sampleRate(), channels, out);
+    }
+    if (!encoder) {
+        throw EMCIDeviceError(sf_strerror(nullptr));
+    }
+    const int inChannels = sound.channels();
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(kChunkFrames * inChannels));
+    std::vector<std::int16_t> kept(static_cast<std::size_t>(kChunkFrames * channels));
+    for (std::int64_t frames; (frames = sound.read(samples.data(), kChunkFrames)) > 0;) {
+        const std::int16_t* written = samples.data();
+        if (inChannels != channels) {
+            for (std::int64_t frame = 0; frame < frames; ++frame) {
+                std::copy_n(samples.begin() + frame * inChannels, channels,
+                            kept.begin() + frame * channels);
+            }
+            written = kept.data();
+        }
+        if (sf_writef_short(encoder.get(), written, frames) != frames) {
+            throw EMCIDeviceError(sf_strerror(encoder.get()));
+        }
+    }
+    encoder.reset();
+    return {std::move(mimeType), std::move(out.bytes)};
+}
+
+}  // namespace tovrin::reader

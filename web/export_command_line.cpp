@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "export_command_line.h"
+
+#include <string_view>
+#include <vector>
+
+namespace tovrin::web {
+namespace {
+
+constexpr std::string_view kUsage = "Использование: nvexport ПАПКА-ВИКТОРИНЫ СТРАНИЦА.html\n";
+constexpr std::string_view kHelp =
+    "Сохраняет викторину Tovrin Engine как одну веб-страницу, которая играет её в любом\n"
+    "браузере, без установки и без сети. ПАПКА-ВИКТОРИНЫ — папка, которую играет читалка:\n"
+    "source.nvk … source7.nvk, картинка первой страницы и music.wav. Ошибки, которые показала\n"
+    "бы читалка, печатаются и показываются на странице в те же моменты. СТРАНИЦА.html\n"
+    "заменяется только готовой страницей целиком.\n"
+    "\n"
+    "  --help     показать эту справку\n"
+    "  --version  показать версию\n"
+    "\n"
+    "Код выхода 0, когда страница записана; 1, когда записать её не удалось; 2 при ошибке\n"
+    "в аргументах.\n";
+
+ExportCommandLine refuse(std::string_view reason) {
+    ExportCommandLine line;
+    line.action = ExportCommandLine::Action::Refuse;
+    line.text = "nvexport: " + std::string(reason) + "\n" + std::string(kUsage);
+    return line;
+}
+
+}  // namespace
+
+ExportCommandLine readExportCommandLine(std::span<const char* const> arguments) {
+    std::vector<std::string_view> names;
+    bool optionsEnded = false;
+    for (const char* argument : arguments) {
+        const std::string_view text(argument);
+        if (!optionsEnded && text == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (text == "--help" || text == "-h")) {
+            return {ExportCommandLine::Action::PrintHelp,
+                    {},
+                    {},
+                    std::string(kUsage) + std::string(kHelp)};
+        } else if (!optionsEnded && text == "--version") {
+            return {ExportCommandLine::Action::PrintVersion,
+                    {},
+                    {},
+                    "nvexport (Tovrin Engine) " TOVRIN_KIT_VERSION "\n"};
+        } else if (!optionsEnded && text.size() > 1 && text.front() == '-') {
+            return refuse("неизвестный ключ «" + std::string(text) + "»");
+        } else if (text.empty()) {
+            return refuse("пустое имя");
+        } else if (text.find('\\') != std::string_view::npos) {
+            // The kit's names take "\" for a separator; a host name holding one would name
+            // another file.
+            return refuse("имя с «\\» не поддерживается: " + std::string(text));
+        } else {
+            names.push_back(text);
+        }
+    }
+    if (names.size() != 2) {
+        return refuse("нужны два имени: папка викторины и файл страницы");
+    }
+    return {ExportCommandLine::Action::Export, std::string(names[0]), std::string(names[1]), {}};
+}
+
+}  // namespace tovrin::web

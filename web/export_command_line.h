@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// nvexport's command line: the quiz's folder and the page to write, or --help and --version.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace tovrin::web {
+
+struct ExportCommandLine {
+    enum class Action {
+        Export,        // export `folder` to `output`
+        PrintHelp,     // print `text` and end with success
+        PrintVersion,  // print `text` and end with success
+        Refuse,        // print `text` on the error stream and end with a usage error
+    };
+    Action action = Action::Export;
+    std::string folder;
+    std::string output;
+    std::string text;
+};
+
+// The arguments after the program's name.
+ExportCommandLine readExportCommandLine(std::span<const char* const> arguments);
+
+}  // namespace tovrin::web

@@ -1,0 +1,446 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The reader, played in a browser from the steps its own page flow took when the quiz was
+// exported: the start-up load, the page buttons, the answers, the menus and the player strip.
+'use strict';
+
+(() => {
+    const quiz = JSON.parse(document.getElementById('quiz').textContent);
+    const byId = (id) => document.getElementById(id);
+    const stage = byId('stage');
+    const answerButtons = ['A', 'B', 'C', 'D'].map(byId);
+    const pageButtons = ['next', 'Button1', 'Button2', 'Button3', 'Button4', 'Button5'].map(byId);
+    const themes = { N6: '#800000', N7: '#00ffff', N8: '#99b4d1', N9: '#000000', N10: '#ffffff' };
+
+    // The page that the answers, the author command and the source view read.
+    let currentDocument = 0;
+
+    // --- Scaling: the designed window, whole, as large as the viewport allows. ---
+
+    function fitStage() {
+        const scale = Math.min(innerWidth / stage.offsetWidth, innerHeight / stage.offsetHeight);
+        const left = Math.max(0, (innerWidth - stage.offsetWidth * scale) / 2);
+        const top = Math.max(0, (innerHeight - stage.offsetHeight * scale) / 2);
+        stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    }
+    addEventListener('resize', fitStage);
+    fitStage();
+
+    // --- Texts: an ampersand marks the next character as an access key; two show one. ---
+
+    function showMnemonicText(element, text) {
+        element.replaceChildren();
+        let plain = '';
+        let key = '';
+        for (let i = 0; i < text.length; ++i) {
+            if (text[i] !== '&') {
+                plain += text[i];
+            } else if (text[i + 1] === '&') {
+                plain += '&';
+                ++i;
+            } else if (i + 1 < text.length) {
+                element.append(plain);
+                plain = '';
+                const underlined = document.createElement('u');
+                underlined.textContent = text[++i];
+                element.append(underlined);
+                key ||= text[i].toLowerCase();
+            }
+        }
+        element.append(plain);
+        element.dataset.key = key;
+        return key;
+    }
+
+    function setButtonCaption(button, text) {
+        // The caption is one line; a span keeps it whole when it is wider than the button.
+        const caption = document.createElement('span');
+        showMnemonicText(caption, text);
+        button.replaceChildren(caption);
+        button.dataset.key = caption.dataset.key;
+    }
+
+    // --- Boxes: modal dialogs that the running command waits for. ---
+
+    const openBoxes = [];
+
+    function showBox(dialog) {
+        const before = document.activeElement;
+        return new Promise((resolve) => {
+            const ok = dialog.querySelector('.dialog-ok');
+            const close = () => dialog.close();
+            ok.onclick = close;
+            dialog.querySelector('.dialog-close').onclick = close;
+            dialog.addEventListener('close', () => {
+                openBoxes.pop();
+                if (before && before.isConnected && typeof before.focus === 'function') {
+                    before.focus();
+                }
+                resolve();
+            }, { once: true });
+            openBoxes.push(dialog);
+            dialog.showModal();
+            ok.focus();
+        });
+    }
+
+    function messageBox(text) {
+        const box = byId('message-box');
+        showMnemonicText(byId('message-text'), text);
+        return showBox(box);
+    }
+
+    // The error box shows its text as it stands, ampersands too.
+    function errorBox(text) {
+        byId('error-text').textContent = text;
+        return showBox(byId('error-box'));
+    }
+
+    // One command at a time, as on the reader's one thread: a command that comes while a box
+    // is open waits (only a box takes input then).
+    let running = Promise.resolve();
+    function command(handler) {
+        return () => {
+            running = running.then(handler).catch((failure) => errorBox(String(failure)));
+        };
+    }
+
+    // --- The media player: the device and its strip of nine buttons. ---
+
+    const music = byId('music');
+    const strip = [...byId('player').querySelectorAll('button')];
+    const stripButton = (name) => strip.find((button) => button.dataset.command === name);
+    const player = {
+        mode: 'closed',
+        stoppedAt: 0,
+        focused: 0,
+
+        setUsable(names) {
+            for (const button of strip) {
+                const usable = names.includes(button.dataset.command);
+                button.setAttribute('aria-disabled', usable ? 'false' : 'true');
+            }
+        },
+        usable(name) {
+            return stripButton(name).getAttribute('aria-disabled') === 'false';
+        },
+        change(usable, unusable) {
+            for (const name of usable) stripButton(name).setAttribute('aria-disabled', 'false');
+            for (const name of unusable) stripButton(name).setAttribute('aria-disabled', 'true');
+        },
+        stoppedButtons() {
+            this.change(['play'], ['pause', 'stop']);
+        },
+
+        open() {
+            this.mode = 'stopped';
+            this.stoppedAt = 0;
+            this.setUsable(['play', 'next', 'prev']);
+        },
+        // Playback goes on by itself; a browser that waits for the user's first click starts it
+        // then.
+        play() {
+            if (this.mode === 'paused') {
+                this.mode = 'playing';
+                this.startAudio();
+            } else if (this.mode === 'stopped') {
+                if (this.stoppedAt >= music.duration) {
+                    this.stoppedAt = 0;
+                }
+                music.currentTime = this.stoppedAt;
+                this.mode = 'playing';
+                this.startAudio();
+            }
+        },
+        startAudio() {
+            music.play().catch(() => {
+                const retry = () => {
+                    if (this.mode === 'playing' && music.paused) {
+                        music.play().catch(() => {});
+                    }
+                };
+                addEventListener('pointerdown', retry, { once: true, capture: true });
+                addEventListener('keydown', retry, { once: true, capture: true });
+            });
+        },
+        pause() {
+            if (this.mode === 'playing') {
+                music.pause();
+                this.mode = 'paused';
+            } else if (this.mode === 'paused') {
+                this.play();
+            }
+        },
+        halt() {
+            if (this.mode === 'playing' || this.mode === 'paused') {
+                this.stoppedAt = music.currentTime;
+                music.pause();
+            }
+        },
+        stop() {
+            if (this.mode === 'playing' || this.mode === 'paused') {
+                this.halt();
+                this.mode = 'stopped';
+            }
+        },
+        seek(toEnd) {
+            if (this.mode === 'closed') return;
+            this.halt();
+            this.stoppedAt = toEnd ? music.duration : 0;
+            this.mode = 'stopped';
+        },
+
+        click(name) {
+            switch (name) {
+                case 'play':
+                    this.play();
+                    this.change(['pause', 'stop'], ['play']);
+                    break;
+                case 'pause':
+                    this.pause();
+                    if (this.mode === 'playing') {
+                        this.change(['pause', 'stop'], ['play']);
+                    } else {
+                        this.change(['play'], []);
+                    }
+                    break;
+                case 'stop':
+                    this.stop();
+                    this.stoppedButtons();
+                    break;
+                case 'next':
+                case 'prev':
+                    this.seek(name === 'next');
+                    this.stoppedButtons();
+                    break;
+            }
+        },
+        moveFocus(by) {
+            this.focused = Math.min(Math.max(this.focused + by, 0), strip.length - 1);
+            strip.forEach((button, i) => { button.tabIndex = i === this.focused ? 0 : -1; });
+            strip[this.focused].focus();
+        },
+    };
+
+    if (music) {
+        music.addEventListener('ended', () => {
+            if (player.mode === 'playing') {
+                player.mode = 'stopped';
+                player.stoppedAt = music.duration;
+                player.stoppedButtons();
+            }
+        });
+    }
+    strip.forEach((button, i) => {
+        button.addEventListener('click', () => {
+            player.focused = i;
+            player.moveFocus(0);
+            if (player.usable(button.dataset.command)) {
+                player.click(button.dataset.command);
+            }
+        });
+        button.addEventListener('focus', () => {
+            player.focused = i;
+            strip.forEach((other, j) => { other.tabIndex = j === i ? 0 : -1; });
+        });
+    });
+    // Keys never click a strip button: the strip answers them itself.
+    byId('player').addEventListener('keyup', (event) => {
+        if (event.key === ' ' || event.key === 'Enter') event.preventDefault();
+    });
+    byId('player').addEventListener('keydown', (event) => {
+        if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
+            player.moveFocus(event.key === 'ArrowLeft' ? -1 : 1);
+            event.preventDefault();
+        } else if (event.key === ' ' || event.key === 'Enter') {
+            event.preventDefault();
+            // Space works on the buttons usable at design time, grey or not.
+            const name = strip[player.focused].dataset.command;
+            if (event.key === ' ' && (name === 'play' || name === 'pause')) {
+                command(() => {
+                    if (player.mode === 'closed') {
+                        return errorBox(quiz.noDevice);
+                    }
+                    player.click(name);
+                })();
+            }
+        }
+    });
+
+    // --- The window: the requests of the page flow. ---
+
+    function setCaption(text) {
+        byId('caption').textContent = text;
+        document.title = text;
+    }
+
+    function showSource() {
+        byId('source').textContent = quiz.documents[currentDocument].source;
+    }
+
+    function showPicture() {
+        const shown = byId('picture');
+        const builtIn = byId('default-picture');
+        if (builtIn) builtIn.hidden = true;
+        shown.hidden = false;
+    }
+
+    function setInfo(text) {
+        showMnemonicText(byId('info'), text);
+    }
+
+    let pictureShown = false;
+
+    async function runSteps(steps) {
+        for (const step of steps) {
+            switch (step.do) {
+                case 'caption':
+                    setCaption(step.text);
+                    break;
+                case 'message':
+                    await messageBox(step.text);
+                    break;
+                case 'answer':
+                    setButtonCaption(answerButtons[step.index], step.text);
+                    break;
+                case 'document':
+                    currentDocument = step.index;
+                    showSource();
+                    break;
+                case 'openMusic':
+                    player.open();
+                    break;
+                case 'playMusic':
+                    player.play();
+                    break;
+                case 'picture':
+                    showPicture();
+                    pictureShown = true;
+                    break;
+                case 'info':
+                    setInfo(step.text);
+                    break;
+                case 'sourceView':
+                    byId('source').hidden = step.index !== 1;
+                    break;
+                case 'failure':
+                    await errorBox(step.text);
+                    return;
+            }
+        }
+    }
+
+    answerButtons.forEach((button, i) => {
+        button.addEventListener('click', command(
+            () => messageBox(quiz.documents[currentDocument].clickTexts[i])));
+    });
+    pageButtons.forEach((button, i) => {
+        button.addEventListener('click', command(() => runSteps(quiz.pageButtons[i])));
+    });
+
+    // --- Menus. ---
+
+    function closeMenus() {
+        for (const opener of document.querySelectorAll('.menu > button')) {
+            opener.setAttribute('aria-expanded', 'false');
+            byId(opener.getAttribute('aria-controls')).hidden = true;
+        }
+    }
+
+    function openMenu(opener, focusLast) {
+        closeMenus();
+        const items = byId(opener.getAttribute('aria-controls'));
+        opener.setAttribute('aria-expanded', 'true');
+        items.hidden = false;
+        const entries = items.querySelectorAll('[role="menuitem"]');
+        entries[focusLast ? entries.length - 1 : 0].focus();
+    }
+
+    for (const opener of document.querySelectorAll('.menu > button')) {
+        opener.addEventListener('click', () => {
+            if (opener.getAttribute('aria-expanded') === 'true') {
+                closeMenus();
+            } else {
+                openMenu(opener, false);
+            }
+        });
+        opener.addEventListener('keydown', (event) => {
+            if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+                openMenu(opener, event.key === 'ArrowUp');
+                event.preventDefault();
+            }
+        });
+        const items = byId(opener.getAttribute('aria-controls'));
+        items.addEventListener('keydown', (event) => {
+            const entries = [...items.querySelectorAll('[role="menuitem"]')];
+            const at = entries.indexOf(document.activeElement);
+            const openers = [...document.querySelectorAll('.menu > button')];
+            const menuAt = openers.indexOf(opener);
+            let handled = true;
+            if (event.key === 'ArrowDown') entries[(at + 1) % entries.length].focus();
+            else if (event.key === 'ArrowUp') entries[(at + entries.length - 1) % entries.length].focus();
+            else if (event.key === 'Home') entries[0].focus();
+            else if (event.key === 'End') entries[entries.length - 1].focus();
+            else if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
+                const step = event.key === 'ArrowLeft' ? openers.length - 1 : 1;
+                openMenu(openers[(menuAt + step) % openers.length], false);
+            } else if (event.key === 'Escape') {
+                closeMenus();
+                opener.focus();
+            } else if (event.key === 'Tab') {
+                closeMenus();
+                handled = false;
+            } else handled = false;
+            if (handled) event.preventDefault();
+        });
+    }
+    document.addEventListener('pointerdown', (event) => {
+        if (!event.target.closest('.menu')) closeMenus();
+    });
+
+    function menuItem(id, handler) {
+        byId(id).addEventListener('click', () => {
+            closeMenus();
+            command(handler)();
+        });
+    }
+    menuItem('N2', () => {
+        showSource();
+        byId('source').hidden = false;
+    });
+    menuItem('N4', () => messageBox(quiz.documents[currentDocument].clickTexts[4]));
+    menuItem('N3', () => {
+        if (music) music.pause();
+        stage.hidden = true;
+        byId('ended').hidden = false;
+        byId('restart').focus();
+    });
+    for (const [id, colour] of Object.entries(themes)) {
+        menuItem(id, () => document.documentElement.style.setProperty('--theme', colour));
+    }
+    byId('restart').addEventListener('click', () => location.reload());
+
+    // Alt with a caption's marked character clicks that button, as the reader's access keys do.
+    document.addEventListener('keydown', (event) => {
+        if (!event.altKey || event.ctrlKey || event.metaKey || openBoxes.length > 0) return;
+        const key = event.key.toLowerCase();
+        const button = [...answerButtons, ...pageButtons].find((b) => b.dataset.key === key);
+        if (button) {
+            event.preventDefault();
+            button.focus();
+            button.click();
+        }
+    });
+
+    // --- The start-up load, with the window shown once it has run. ---
+
+    command(async () => {
+        showSource();
+        await runSteps(quiz.startUp);
+        stage.classList.add('shown');
+        answerButtons[0].focus();
+        if (pictureShown && quiz.pictureFailure) {
+            await errorBox(quiz.pictureFailure);
+        }
+        document.body.dataset.started = 'true';
+    })();
+})();

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "quiz_recording.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "cp1251.h"
+#include "error_box_text.h"
+#include "failure_texts.h"
+#include "failures.h"
+#include "file_names.h"
+#include "page_files.h"
+#include "page_flow.h"
+#include "reader_requests.h"
+#include "slots.h"
+
+namespace tovrin::web {
+namespace {
+
+constexpr std::string_view kMusicFile = "music.wav";
+
+// The source view shows some 27 lines of 593 pixels from the top of the text and cannot scroll,
+// so a page carries no more than this of a text that may run to the capacity.
+constexpr std::size_t kShownSourceLines = 30;
+constexpr std::size_t kShownSourceBytes = std::size_t{256} << 10;
+
+std::string shownSource(std::string_view text) {
+    std::size_t end = std::min(text.size(), kShownSourceBytes);
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos && at < end;
+         at = text.find('\n', at + 1)) {
+        if (++breaks == kShownSourceLines) {
+            end = at + 1;
+            break;
+        }
+    }
+    return cp1251::toUtf8(text.substr(0, end));
+}
+
+RecordedDocument recordDocument(const ProjectDocument& document) {
+    RecordedDocument recorded;
+    const std::array<std::size_t, 5> slots{slot::kResponseA, slot::kResponseB, slot::kResponseC,
+                                           slot::kResponseD, slot::kAuthor};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        recorded.clickTexts[i] = cp1251::toUtf8(document.LineAt(slots[i]));
+    }
+    recorded.source = shownSource(document.Text());
+    return recorded;
+}
+
+// The reader's window layer, recording each request as a step of the page to come.
+class StepRecorder final : public reader::ReaderRequests {
+public:
+    StepRecorder(RecordedQuiz& quiz, ExportAssets& assets, std::string_view folder)
+        : quiz_(quiz), assets_(assets), folder_(folder) {}
+
+    void recordInto(std::vector<Step>& steps) { steps_ = &steps; }
+    void add(StepKind kind, std::string text = {}, int index = 0) {
+        steps_->push_back({kind, std::move(text), index});
+    }
+
+    void SetCaption(std::string_view text) override {
+        add(StepKind::Caption, cp1251::toUtf8(text));
+    }
+    void SetAnswerCaption(reader::AnswerButton button, std::string_view text) override {
+        add(StepKind::AnswerCaption, cp1251::toUtf8(text), static_cast<int>(button));
+    }
+    void ShowMessageBox(std::string_view text) override {
+        add(StepKind::Message, cp1251::toUtf8(text));
+    }
+    void OpenMusic() override {
+        quiz_.music = assets_.music(nameInFolder(folder_, kMusicFile));
+        add(StepKind::OpenMusic);
+    }
+    void PlayMusic() override { add(StepKind::PlayMusic); }
+    void LoadPicture(std::string_view fileName) override {
+        quiz_.pictureName = cp1251::toUtf8(fileName);
+        quiz_.picture = assets_.picture(nameInFolder(folder_, quiz_.pictureName));
+        add(StepKind::Picture);
+    }
+    void SetInfoText(std::string_view text) override {
+        add(StepKind::InfoText, cp1251::toUtf8(text));
+    }
+    void SetSourceViewVisible(bool visible) override {
+        add(StepKind::SourceView, {}, visible ? 1 : 0);
+    }
+    // No step of the start-up load or the page buttons closes the window.
+    void CloseWindow() override {}
+
+private:
+    RecordedQuiz& quiz_;
+    ExportAssets& assets_;
+    std::string folder_;
+    std::vector<Step>* steps_ = nullptr;
+};
+
+// Runs a handler as the shell runs an event: a failure ends it and is shown in the error box.
+template <typename Handler>
+void runHandler(StepRecorder& recorder, Handler handler) {
+    try {
+        handler();
+    } catch (const EAbort&) {
+    } catch (const Exception& failure) {
+        recorder.add(StepKind::Failure, errorBoxText(failure.Message()));
+    } catch (const std::bad_alloc&) {
+        recorder.add(StepKind::Failure, errorBoxText(tovrin::texts::kOutOfMemory));
+    }
+}
+
+}  // namespace
+
+RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets) {
+    RecordedQuiz recorded;
+    ProjectDocument document(quiz.capacity);
+    // The source view's built-in line, which a page that fails to load leaves in place.
+    document.AppendLine("ReaderScript");
+    recorded.documents.push_back(recordDocument(document));
+
+    StepRecorder recorder(recorded, assets, quiz.folder);
+    document.setChangeHandler([&] {
+        recorded.documents.push_back(recordDocument(document));
+        recorder.add(StepKind::Document, {}, static_cast<int>(recorded.documents.size() - 1));
+    });
+    reader::PageFlow flow(document, recorder, [&quiz](ProjectDocument& text, std::size_t page) {
+        if (page == 1 && quiz.pageOne) {
+            text.SetText(*quiz.pageOne);
+        } else {
+            text.LoadFile(nameInFolder(quiz.folder, reader::pageFile(page)));
+        }
+    });
+
+    recorder.recordInto(recorded.startUp);
+    runHandler(recorder, [&] { flow.FormCreate(); });
+    using Handler = void (reader::PageFlow::*)();
+    const std::array<Handler, 6> pageButtons{
+        &reader::PageFlow::nextClick,    &reader::PageFlow::Button1Click,
+        &reader::PageFlow::Button2Click, &reader::PageFlow::Button3Click,
+        &reader::PageFlow::Button4Click, &reader::PageFlow::Button5Click,
+    };
+    for (std::size_t i = 0; i < pageButtons.size(); ++i) {
+        recorder.recordInto(recorded.pageButtons[i]);
+        runHandler(recorder, [&] { (flow.*pageButtons[i])(); });
+    }
+    return recorded;
+}
+
+}  // namespace tovrin::web

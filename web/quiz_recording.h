@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Plays a quiz folder with the reader's own page flow, against requests that record what the
+// reader would show instead of showing it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "export_assets.h"
+#include "project_document.h"
+#include "recorded_quiz.h"
+
+namespace tovrin::web {
+
+struct QuizToExport {
+    // The folder the quiz plays from: a program file name, whole or relative to the working
+    // directory.
+    std::string folder;
+    // Page 1 as Windows-1251 text, in place of the folder's own page 1 (the editor's unsaved
+    // text).
+    std::optional<std::string> pageOne;
+    // How much text a page may hold: the reader's.
+    std::size_t capacity = ProjectDocument::kDefaultCapacity;
+};
+
+// The start-up load and then each page button once, in the order of the buttons.
+RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets);
+
+}  // namespace tovrin::web

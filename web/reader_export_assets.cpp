@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "reader_export_assets.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+
+#include "error_box_text.h"
+#include "failures.h"
+#include "helper_picture.h"
+#include "picture_file.h"
+#include "picture_texts.h"
+#include "picture_types.h"
+#include "sound_file_check.h"
+#include "sound_transcode.h"
+
+namespace tovrin::web {
+namespace {
+
+constexpr int kSharpness = 3;
+constexpr reader::PixelSize kLargeBox{reader::kPictureBox.width * kSharpness,
+                                      reader::kPictureBox.height* kSharpness};
+
+EmbeddedFile pngOf(const QImage& pixels) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pixels.save(&buffer, "PNG")) {
+        throw EOutOfMemory();
+    }
+    return {"image/png", {png.begin(), png.end()}};
+}
+
+}  // namespace
+
+WebPicture ReaderExportAssets::picture(std::string_view name) {
+    const reader::PictureType type = reader::pictureTypeOf(name);
+    reader::PictureBytes file = reader::readPictureFile(name);
+    const bool jpeg = type == reader::PictureType::Jpeg;
+    EmbeddedFile kept;
+    if (jpeg) {
+        kept = {"image/jpeg", {file.begin(), file.end()}};
+    }
+    // A JPEG is decoded as the reader decodes it, which is what decides whether it fails.
+    reader::HelperProcess helper;
+    const auto picture = reader::HelperPicture::load(type, std::move(file), helper,
+                                                     jpeg ? reader::kPictureBox : kLargeBox);
+    picture->finishDecode();
+
+    WebPicture web;
+    const QSize natural = picture->naturalSize();
+    const reader::PixelSize drawn = reader::fitPictureSize({natural.width(), natural.height()});
+    web.drawnWidth = drawn.width;
+    web.drawnHeight = drawn.height;
+    const QFileInfo info(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    web.accessibleName = info.fileName().toStdString();
+    web.description = QStringLiteral("%1, %2 × %3")
+                          .arg(info.suffix().toUpper())
+                          .arg(natural.width())
+                          .arg(natural.height())
+                          .toStdString();
+    if (const auto failure = picture->takeDecodeFailure()) {
+        web.decodeFailure = errorBoxText(reader::jpegFailure(*failure).Message());
+        web.file = pngOf(picture->pixels());
+    } else if (jpeg) {
+        web.file = std::move(kept);
+    } else {
+        web.file = pngOf(picture->pixels());
+    }
+    return web;
+}
+
+EmbeddedFile ReaderExportAssets::music(std::string_view name) {
+    reader::checkSoundFile(name);
+    reader::TranscodedSound sound = reader::transcodeForBrowsers(name);
+    return {std::move(sound.mimeType), std::move(sound.bytes)};
+}
+
+}  // namespace tovrin::web

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The picture and music of a quiz made ready for a browser with the reader's own parts: its
+// picture helper and decoders, its music module and its sound decoder.
+#pragma once
+
+#include "export_assets.h"
+
+namespace tovrin::web {
+
+class ReaderExportAssets final : public ExportAssets {
+public:
+    // A JPEG is kept as it is; any other picture, and a JPEG whose pixels fail, becomes a PNG of
+    // what the reader draws, at up to three times the picture control's size so that it stays
+    // sharp in a page scaled up to a large screen.
+    WebPicture picture(std::string_view name) override;
+    // MP3, or 16-bit WAV where MP3 cannot carry the sample rate.
+    EmbeddedFile music(std::string_view name) override;
+};
+
+}  // namespace tovrin::web

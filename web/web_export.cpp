@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "web_export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "failures.h"
+#include "file_names.h"
+#include "file_replace.h"
+#include "web_page.h"
+
+namespace tovrin::web {
+namespace {
+
+// A folder that is not there plays nothing: there is no page to make.
+void requireFolder(const std::string& folder) {
+    struct stat status {};
+    const std::string path = hostPath(folder.empty() ? "." : folder);
+    if (stat(path.c_str(), &status) != 0) {
+        throw EFOpenError::forFile(folder, errno);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        throw EFOpenError::forFile(folder, ENOTDIR);
+    }
+}
+
+void collectFailures(const std::vector<Step>& steps, std::vector<std::string>& failures) {
+    for (const Step& step : steps) {
+        if (step.kind == StepKind::Failure) {
+            failures.push_back(step.text);
+        }
+    }
+}
+
+}  // namespace
+
+ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets) {
+    requireFolder(quiz.folder);
+    const RecordedQuiz recorded = recordQuiz(quiz, assets);
+    ExportReport report;
+    collectFailures(recorded.startUp, report.failures);
+    if (recorded.picture && recorded.picture->decodeFailure) {
+        report.failures.push_back(*recorded.picture->decodeFailure);
+    }
+    for (const auto& steps : recorded.pageButtons) {
+        collectFailures(steps, report.failures);
+    }
+    const std::string page = webPage(recorded);
+    replaceFileContents(output, page);
+    report.pageBytes = page.size();
+    return report;
+}
+
+}  // namespace tovrin::web

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The export of a quiz to one web page, as nvexport and the editor run it: the quiz recorded with
+// the reader's parts, and its page written whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export_assets.h"
+#include "quiz_recording.h"
+
+namespace tovrin::web {
+
+struct ExportReport {
+    // The error boxes the page shows as the reader would, as they read: those of the start-up
+    // load first, then those of the page buttons in their order.
+    std::vector<std::string> failures;
+    std::size_t pageBytes = 0;
+};
+
+// Fails as the quiz's folder fails to open (EFOpenError), or as the page fails to be written
+// (EFCreateError, EWriteError), and then `output` (a host path) keeps what it held.
+ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets);
+
+}  // namespace tovrin::web
