@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Debian's chromium, headless, driven over the DevTools protocol on a pipe (the browser reads
+// commands on its descriptor 3 and answers on 4, each message ended by a NUL): pages opened at a
+// viewport's size, scripts evaluated in them, and real mouse and key input.
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+
+namespace tovrin::test {
+
+class DevToolsBrowser {
+public:
+    DevToolsBrowser() = default;
+    ~DevToolsBrowser();
+    DevToolsBrowser(const DevToolsBrowser&) = delete;
+    DevToolsBrowser& operator=(const DevToolsBrowser&) = delete;
+
+    // Starts the browser with a profile of its own and networking off; the reason when it cannot.
+    std::optional<QString> start(const QString& program = QStringLiteral("/usr/bin/chromium"));
+
+    // A command and its result; an error answer or no answer in time fails the running test
+    // through the returned error text, with an empty result.
+    QJsonObject call(const QString& method, const QJsonObject& params = {},
+                     const QString& session = {});
+    QString lastError() const { return lastError_; }
+
+    // The next event of `method` (for the session, when given) that `accepts`, within `timeoutMs`;
+    // events already received count.
+    std::optional<QJsonObject> waitForEvent(
+        const QString& method, const QString& session = {},
+        const std::function<bool(const QJsonObject&)>& accepts = {}, int timeoutMs = 10000);
+    // Every event received so far for the session.
+    QList<QJsonObject> events(const QString& method, const QString& session) const;
+
+private:
+    bool send(const QJsonObject& message);
+    // Reads messages until `done` holds or the time is up.
+    bool pump(const std::function<bool()>& done, int timeoutMs);
+    void received(const QByteArray& message);
+
+    QTemporaryDir profile_;
+    int pid_ = -1;
+    int toBrowser_ = -1;
+    int fromBrowser_ = -1;
+    int nextId_ = 1;
+    QByteArray pending_;
+    QList<QJsonObject> answers_;
+    QList<QJsonObject> events_;
+    QString lastError_;
+};
+
+// One page of the browser: its session, at a viewport's size, offline.
+class BrowserPage {
+public:
+    BrowserPage(DevToolsBrowser& browser, QSize viewport);
+    ~BrowserPage();
+
+    bool isValid() const { return !session_.isEmpty(); }
+    // Loads the URL and waits for its load event.
+    bool open(const QString& url);
+    void setViewport(QSize viewport);
+
+    // The value of an expression (awaited when it is a promise); an exception's text in `error`.
+    QJsonValue evaluate(const QString& expression, QString* error = nullptr);
+    // Waits until the expression is true, polled in the page; false on time out.
+    bool waitUntil(const QString& expression, int timeoutMs = 10000);
+
+    // Real input: a left click at a point of the viewport, a click at the centre of the element
+    // the selector finds, and a key press (a DOM key name, such as "Enter", "Tab", "Escape",
+    // " " or "ArrowRight") with its modifiers (Alt 1, Ctrl 2, Meta 4, Shift 8).
+    void clickAt(QPointF point);
+    bool click(const QString& selector);
+    void press(const QString& key, int modifiers = 0);
+
+    // The viewport as a PNG.
+    QByteArray screenshot();
+    // The URLs the page asked for, its own included.
+    QStringList requestedUrls() const;
+    // The texts of the page's alert, confirm and prompt dialogs.
+    QStringList javascriptDialogs() const;
+
+private:
+    DevToolsBrowser& browser_;
+    QString target_;
+    QString session_;
+};
+
+}  // namespace tovrin::test
