@@ -31,6 +31,7 @@
 #include "soft_breaks.h"
 #include "spelling_underlines.h"
 #include "system_colours.h"
+#include "web_page_saving.h"
 #include "window_fonts.h"
 
 namespace tovrin::editor {
@@ -198,6 +199,12 @@ void TForm2::createMenu() {
     playQuizItem->setShortcut(Qt::Key_F9);
     connect(playQuizItem, &QAction::triggered, this,
             failureBoundary([this] { playQuiz(document_.Text(), QStringLiteral("compiled")); }));
+    saveWebPageItem = serviceMenu->addAction(QStringLiteral("Сохранить как веб-страницу…"));
+    saveWebPageItem->setObjectName(QStringLiteral("saveWebPageItem"));
+    webPageSaving_ = new WebPageSaving(this);
+    connect(saveWebPageItem, &QAction::triggered, this, failureBoundary([this] {
+                webPageSaving_->save(std::string(document_.Text()), "compiled");
+            }));
 }
 
 void TForm2::checkQuiz() {

@@ -28,6 +28,7 @@ namespace tovrin::editor {
 class DocumentBinding;
 class ProjectTextView;
 class QuizCheckWindow;
+class WebPageSaving;
 
 class TForm2 : public Form, private EditorRequests {
     Q_OBJECT
@@ -91,7 +92,9 @@ private:
     QMenu* serviceMenu = nullptr;
     QAction* checkQuizItem = nullptr;
     QAction* playQuizItem = nullptr;
+    QAction* saveWebPageItem = nullptr;
     QuizCheckWindow* quizCheckWindow_ = nullptr;
+    WebPageSaving* webPageSaving_ = nullptr;
 
     ProjectDocument document_;
     ProjectCommands commands_;

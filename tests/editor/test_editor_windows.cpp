@@ -265,7 +265,7 @@ private slots:
                  QStringList({"Справочник по языку  Товрин"}));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "N7")->actions()), QStringList({"Автор"}));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "serviceMenu")->actions()),
-                 QStringList({"Проверить викторину", "Играть"}));
+                 QStringList({"Проверить викторину", "Играть", "Сохранить как веб-страницу…"}));
         QCOMPARE(namedChild<QAction>(Form2, "checkQuizItem")->shortcut(), QKeySequence(Qt::Key_F7));
         QCOMPARE(namedChild<QAction>(Form2, "playQuizItem")->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(
@@ -410,6 +410,49 @@ private slots:
         QTest::keyClick(view, Qt::Key_Delete);
         check();
         QCOMPARE(findings(), QStringList({"Ошибок не найдено"}));
+    }
+
+    // The quiz saved as a web page: the unsaved text as page 1, the rest from compiled/, and
+    // what the page will show as the reader would told in the box that follows.
+    void saveWebPageFromTheMenu() {
+        workspace_->makeDir("compiled");
+        for (const QFileInfo& file :
+             QDir(QStringLiteral(TOVRIN_SAMPLE_QUIZ)).entryInfoList(QDir::Files)) {
+            QVERIFY(QFile::copy(file.filePath(), workspace_->path("compiled/" + file.fileName())));
+        }
+        QFile::remove(workspace_->path("compiled/source5.nvk"));
+        Form2->show();
+        Form2->document().LoadFile("compiled/source.nvk");
+        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(2)));
+        typeText(view, QString("Не сохранено. "));
+
+        ModalBoxAnswerer answerer(Qt::Key_Return);
+        QString page = workspace_->path("pages/quiz.html");
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                QCOMPARE(dialog->nameFilters(), QStringList("Веб-страница (*.html)"));
+                QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+                nameField(dialog)->setText(page.chopped(5));
+            }
+        });
+        auto* item = namedChild<QAction>(Form2, "saveWebPageItem");
+
+        workspace_->makeDir("pages");
+        item->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes().size(), 2, 30000);
+        QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Message);
+        QCOMPARE(answerer.boxes()[1].text,
+                 "Веб-страница сохранена: " + page +
+                     "\n\nНа ней, как в читалке, покажутся ошибки:\n• Cannot open file \"" +
+                     workspace_->path("compiled/source5.nvk") + "\". No such file or directory.");
+        const QByteArray written = workspace_->read("pages/quiz.html");
+        QVERIFY(written.contains("Не сохранено. "));
+        QVERIFY(written.contains("<audio id=\"music\""));
+        // Nothing was saved on the way.
+        QFile sample(QStringLiteral(TOVRIN_SAMPLE_QUIZ "/source.nvk"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QCOMPARE(workspace_->read("compiled/source.nvk"), sample.readAll());
     }
 
     void russianTypedIsSavedAsWindows1251() {

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// "Сохранить как веб-страницу…": the quiz as one web page that plays it in any browser, with the
+// text being edited as its page 1 and the rest from the folder the reader plays. The export runs
+// on a thread of its own behind a progress box, so a long music file never stops the editor.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <exception>
+#include <string>
+
+#include "dialog_settings.h"
+#include "web_export.h"
+
+class QProgressDialog;
+class QThread;
+class QWidget;
+
+namespace tovrin::editor {
+
+class WebPageSaving : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WebPageSaving(QWidget* window);
+    // Waits for an export still running: its page is written whole or not at all.
+    ~WebPageSaving() override;
+
+    // Asks where to save, then exports. `pageOne` is Windows-1251 text; `folder` a program file
+    // name. A save still running takes no second one.
+    void save(std::string pageOne, const std::string& folder);
+    bool running() const { return running_; }
+
+signals:
+    // The export has ended, written or failed, and its box has been closed.
+    void finished();
+
+private:
+    void exported(const std::string& output, const web::ExportReport& report,
+                  const std::exception_ptr& failure);
+
+    QWidget* window_;
+    FileDialogSettings dialog_;
+    QPointer<QProgressDialog> progress_;
+    QPointer<QThread> worker_;
+    bool running_ = false;
+};
+
+// The box that tells what was written, and the error boxes the page will show as the reader
+// would.
+QString webPageSavedText(const std::string& output, const web::ExportReport& report);
+
+}  // namespace tovrin::editor
