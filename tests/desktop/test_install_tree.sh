@@ -18,7 +18,7 @@ fail() {
 
 cmake --install "$build" --prefix "$stage" >/dev/null
 
-for program in nveditor nvreader tovrin-engine tovrin-engine-reader; do
+for program in nveditor nvexport nvreader tovrin-engine tovrin-engine-reader; do
     [ -x "$stage/bin/$program" ] || fail "bin/$program is not an installed program"
 done
 # The reader's modules, loaded when first needed, where its run path looks.
@@ -32,8 +32,15 @@ helper="$(find "$stage" -path "*/tovrin-engine/tovrin-picture-helper")"
 status=0
 "$helper" </dev/null 2>/dev/null || status=$?
 [ "$status" = 1 ] || fail "tovrin-picture-helper does not start where it is installed ($status)"
-readelf -d "$stage/bin/nvreader" | grep -q "RUNPATH.*\$ORIGIN/\.\./lib.*/tovrin-engine" ||
-    fail "nvreader does not look for its modules beside its install"
+for program in nvreader nvexport; do
+    readelf -d "$stage/bin/$program" | grep -q "RUNPATH.*\$ORIGIN/\.\./lib.*/tovrin-engine" ||
+        fail "$program does not look for its modules beside its install"
+done
+# nvexport finds the picture helper and the music module where it is installed: the sample
+# quiz becomes a page.
+"$stage/bin/nvexport" "$stage/share/tovrin-engine/quiz" "$stage/quiz.html" >/dev/null ||
+    fail "the installed nvexport cannot export the sample quiz"
+grep -q '<audio id="music"' "$stage/quiz.html" || fail "the installed nvexport left out the music"
 for launcher in tovrin-engine tovrin-engine-reader; do
     sh -n "$stage/bin/$launcher" || fail "bin/$launcher is not a valid sh script"
 done
@@ -61,7 +68,7 @@ zcat "$stage/share/doc/tovrin-engine/changelog.gz" | head -n1 | grep -q '^tovrin
     fail "no changelog"
 grep -q '<project_license>GPL-2.0-or-later</project_license>' \
     "$stage/share/metainfo/org.tovrin.Engine.metainfo.xml" || fail "metainfo names no licence"
-for page in nveditor nvreader tovrin-engine tovrin-engine-reader; do
+for page in nveditor nvexport nvreader tovrin-engine tovrin-engine-reader; do
     for folder in man1 ru/man1; do
         file=$stage/share/man/$folder/$page.1.gz
         [ -f "$file" ] || fail "no manual page $folder/$page.1"
