@@ -35,6 +35,8 @@ TOVRIN_PACKAGES=(
     desktop-file-utils appstream shared-mime-info man-db libglib2.0-bin dpkg-dev file lintian
     # a real sound server for the music tests
     pulseaudio pulseaudio-utils
+    # playing the web page of a quiz in a real browser, driven over the DevTools protocol
+    chromium
     # the bounded fuzzing runs (scripts/fuzz.sh): clang and libFuzzer's runtime
     clang libclang-rt-14-dev
 )

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// nvexport on the command line: what it prints, how it ends, and that the page it is told to
+// write holds either its old content or a whole new page.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "error_box_text.h"
+#include "failures.h"
+#include "file_fixture.h"
+#include "sound_file_check.h"
+
+namespace {
+
+const QString kSampleQuiz = QStringLiteral(TOVRIN_QUIZ_DIR);
+const QByteArray kOldPage = "the page before\n";
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run nvexport(const QStringList& arguments, const QString& workingDirectory) {
+    QProcess program;
+    program.setWorkingDirectory(workingDirectory);
+    program.start(QStringLiteral(TOVRIN_NVEXPORT), arguments);
+    Run run;
+    if (program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = program.exitCode();
+    }
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+QString musicFailure(const QString& file) {
+    try {
+        tovrin::reader::checkSoundFile(file.toStdString());
+    } catch (const tovrin::Exception& failure) {
+        return QString::fromStdString(tovrin::errorBoxText(failure.Message()));
+    }
+    return {};
+}
+
+}  // namespace
+
+class TestNvexport : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each row: the arguments (in a scratch folder holding "quiz", a copy of the sample, and
+    // "out.html", an old page), the exit code, what the error stream says (with %1 for the
+    // scratch folder), and whether the old page is still there.
+    void commandLine_data() {
+        QTest::addColumn<std::function<void(const QString&)>>("prepare");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<std::function<QString(const QString&)>>("errors");
+        QTest::addColumn<bool>("keepsOldPage");
+
+        const auto nothing = std::function([](const QString&) {});
+        const auto says = [](const QString& text) {
+            return std::function([text](const QString& folder) {
+                return QString(text).replace(QStringLiteral("%1"), folder);
+            });
+        };
+        QTest::newRow("the sample")
+            << nothing << QStringList{"quiz", "out.html"} << 0 << says(QString()) << false;
+        QTest::newRow("a whole folder name")
+            << nothing << QStringList{"%1/quiz", "%1/out.html"} << 0 << says(QString()) << false;
+        // Exported all the same, with the reader's own texts, in the order it shows them: the
+        // start-up's, then the page buttons'.
+        QTest::newRow("a broken quiz")
+            << std::function([](const QString& folder) {
+                   QFile::remove(folder + "/quiz/source4.nvk");
+                   QFile::remove(folder + "/quiz/music.wav");
+               })
+            << QStringList{"quiz", "out.html"} << 0 << std::function([](const QString& folder) {
+                   return "nvexport: " + musicFailure(folder + "/quiz/music.wav") +
+                          "\nnvexport: Cannot open file \"" + folder +
+                          "/quiz/source4.nvk\". No such file or directory.\n";
+               })
+            << false;
+        QTest::newRow("no such folder")
+            << nothing << QStringList{"none", "out.html"} << 1
+            << says("nvexport: Cannot open file \"%1/none\". No such file or directory.\n") << true;
+        QTest::newRow("a file for the folder")
+            << nothing << QStringList{"quiz/source.nvk", "out.html"} << 1
+            << says("nvexport: Cannot open file \"%1/quiz/source.nvk\". Not a directory.\n")
+            << true;
+        QTest::newRow("no folder for the page")
+            << nothing << QStringList{"quiz", "no/out.html"} << 1
+            << says(
+                   "nvexport: Cannot create file \"%1/no/out.html\". No such file or"
+                   " directory.\n")
+            << true;
+        QTest::newRow("the page a folder")
+            << std::function([](const QString& folder) { QDir(folder).mkdir("page.html"); })
+            << QStringList{"quiz", "page.html"} << 1
+            << says("nvexport: Cannot create file \"%1/page.html\". Is a directory.\n") << true;
+        const QString usage = "Использование: nvexport ПАПКА-ВИКТОРИНЫ СТРАНИЦА.html\n";
+        QTest::newRow("one name") << nothing << QStringList{"quiz"} << 2
+                                  << says(
+                                         "nvexport: нужны два имени: папка викторины и файл"
+                                         " страницы\n" +
+                                         usage)
+                                  << true;
+        QTest::newRow("an unknown option")
+            << nothing << QStringList{"--fast", "quiz", "out.html"} << 2
+            << says("nvexport: неизвестный ключ «--fast»\n" + usage) << true;
+        QTest::newRow("a backslash")
+            << nothing << QStringList{"quiz", "a\\b.html"} << 2
+            << says("nvexport: имя с «\\» не поддерживается: a\\b.html\n" + usage) << true;
+    }
+
+    void commandLine() {
+        QFETCH(std::function<void(const QString&)>, prepare);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(std::function<QString(const QString&)>, errors);
+        QFETCH(bool, keepsOldPage);
+        QTemporaryDir scratch;
+        const QString folder = scratch.path();
+        QDir().mkpath(folder + "/quiz");
+        for (const QString& file : QDir(kSampleQuiz).entryList(QDir::Files)) {
+            QVERIFY(QFile::copy(kSampleQuiz + '/' + file, folder + "/quiz/" + file));
+        }
+        tovrin::test::writeBytes(folder + "/out.html", kOldPage);
+        prepare(folder);
+        for (QString& argument : arguments) {
+            argument.replace(QStringLiteral("%1"), folder);
+        }
+
+        const Run run = nvexport(arguments, folder);
+        QCOMPARE(run.err, errors(folder));
+        QCOMPARE(run.exitCode, exitCode);
+        const QByteArray page = tovrin::test::readBytes(folder + "/out.html");
+        if (keepsOldPage) {
+            QCOMPARE(page, kOldPage);
+        } else {
+            QVERIFY(page.startsWith("<!DOCTYPE html>"));
+            QVERIFY(page.endsWith("</html>\n"));
+            QVERIFY(run.out.contains("Страница: "));
+        }
+    }
+
+    void helpAndVersion() {
+        const Run help = nvexport({"--help"}, QDir::currentPath());
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Использование: nvexport"));
+        const Run version = nvexport({"--version"}, QDir::currentPath());
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith("nvexport (Tovrin Engine) "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNvexport)
+#include "test_nvexport.moc"
