@@ -14,6 +14,7 @@ export QT_QPA_PLATFORM=offscreen
 
 "$bench/bench_startup" | tee "$out/startup"
 "$bench/bench_quiz_check" 2> >(grep -v propagateSizeHints >&2) | tee "$out/quiz_check"
+"$bench/bench_export" | tee "$out/export"
 "$bench/bench_editor_text" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true |
     tee "$out/editor"
 # The offscreen platform warns at every box it shows.
@@ -48,6 +49,8 @@ row "nveditor start-up / empty window" startup "nveditor start" "<= 1.25"
 row "nveditor memory at first window / empty window" startup "nveditor memory" "<= 1.25"
 row "nvreader start-up / minimal text box" startup "nvreader start / text box" "-"
 row "quiz check, 6000 x 4000 JPEG / nvreader start-up" quiz_check "quiz check" "<= 1"
+row "nvexport sample quiz / nvreader start-up" export "export" "<= 2"
+row "web page of the sample quiz / its folder (bytes)" export "page" "<= 1.5"
 row "nvreader memory at first window / minimal text box" startup "nvreader memory / text box" "-"
 row "nveditor start-up / minimal text box" startup "nveditor start / text box" "-"
 row "nveditor memory at first window / minimal text box" startup "nveditor memory / text box" "-"
