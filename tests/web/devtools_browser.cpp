@@ -380,6 +380,26 @@ void BrowserPage::press(const QString& key, int modifiers) {
     browser_.call(QStringLiteral("Input.dispatchKeyEvent"), up, session_);
 }
 
+QStringList BrowserPage::accessibleNames(const QString& role) {
+    QStringList names;
+    const QJsonArray nodes =
+        browser_.call(QStringLiteral("Accessibility.getFullAXTree"), {}, session_)
+            .value(QLatin1String("nodes"))
+            .toArray();
+    for (const QJsonValue& value : nodes) {
+        const QJsonObject node = value.toObject();
+        if (!node.value(QLatin1String("ignored")).toBool() &&
+            node.value(QLatin1String("role")).toObject().value(QLatin1String("value")).toString() ==
+                role) {
+            names.append(node.value(QLatin1String("name"))
+                             .toObject()
+                             .value(QLatin1String("value"))
+                             .toString());
+        }
+    }
+    return names;
+}
+
 QByteArray BrowserPage::screenshot() {
     return QByteArray::fromBase64(
         browser_.call(QStringLiteral("Page.captureScreenshot"), {{"format", "png"}}, session_)

@@ -80,6 +80,10 @@ public:
     bool click(const QString& selector);
     void press(const QString& key, int modifiers = 0);
 
+    // The names of the page's nodes of an accessibility role ("button", "image", "dialog"...)
+    // that a screen reader is given, in document order.
+    QStringList accessibleNames(const QString& role);
+
     // The viewport as a PNG.
     QByteArray screenshot();
     // The URLs the page asked for, its own included.

@@ -195,6 +195,11 @@ private slots:
         QCOMPARE(openBox(page), (Box{QStringLiteral("message-box"), slotText(page1, 2)}));
         QCOMPARE(page.evaluate(QStringLiteral("getComputedStyle(stage).visibility")).toString(),
                  QStringLiteral("hidden"));
+        // A screen reader is given the box alone, by its title, with its text and OK.
+        QCOMPARE(page.accessibleNames(QStringLiteral("dialog")),
+                 QStringList{QStringLiteral("Tovrin Engine Reader")});
+        QVERIFY(page.accessibleNames(QStringLiteral("button")).contains(QStringLiteral("OK")));
+        QVERIFY(!page.accessibleNames(QStringLiteral("button")).contains(QStringLiteral("A")));
         page.click(QStringLiteral("dialog[open] .dialog-ok"));
         QVERIFY(page.waitUntil(QStringLiteral("document.body.dataset.started")));
 
@@ -235,6 +240,18 @@ private slots:
         QCOMPARE(page.evaluate(QStringLiteral("[picture.width, picture.height]")).toArray(),
                  (QJsonArray{drawn.width, drawn.height}));
         QCOMPARE(pictureShown(page), QStringLiteral("russia.jpg"));
+        // Every control by its name: the answers, the page buttons, the player's nine, the menus.
+        QCOMPARE(page.accessibleNames(QStringLiteral("image")), QStringList{"russia.jpg"});
+        const QStringList buttons = page.accessibleNames(QStringLiteral("button"));
+        for (const QString& name :
+             {slotText(page1, 3), slotText(page1, 6), QStringLiteral("Седьмая страница"),
+              QStringLiteral("Воспроизвести"), QStringLiteral("Пауза"), QStringLiteral("Стоп"),
+              QStringLiteral("Следующий"), QStringLiteral("Предыдущий"),
+              QStringLiteral("Шаг вперёд"), QStringLiteral("Шаг назад"), QStringLiteral("Запись"),
+              QStringLiteral("Извлечь"), QStringLiteral("Меню"), QStringLiteral("Оформление")}) {
+            QVERIFY2(buttons.contains(name), qPrintable(name));
+        }
+        QCOMPARE(page.accessibleNames(QStringLiteral("toolbar")), QStringList{"Проигрыватель"});
 
         // The music, as long as the file, playing since the first click, with the strip of a
         // device that is open and playing.
