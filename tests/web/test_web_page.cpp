@@ -533,19 +533,18 @@ private slots:
         for (int i = 0; i < texts.size(); ++i) {
             setSlot(source, slotOf[i], texts[i]);
         }
-        setSlot(source, 16, QStringLiteral("<img src=x onerror=alert(5)>.jpg"));
+        // A picture's name goes into an attribute: it must stay inside it.
+        const QString pictureName = QStringLiteral("\"><img src=x onerror=alert(5)>.bmp");
+        setSlot(source, 16, pictureName);
+        tovrin::test::writeBytes(folder + QLatin1Char('/') + pictureName,
+                                 tovrin::test::bitmapFile(QSize(20, 10), Qt::red));
         const QString file = exported(folder);
         QVERIFY(!file.isEmpty());
         BrowserPage page(browser_, kDesktop);
         QVERIFY(page.open(QUrl::fromLocalFile(file).toString()));
 
-        const QList<Box> boxes = startUpBoxes(page);
-        QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes[0].text, texts[1]);
-        QCOMPARE(boxes[1].text,
-                 QStringLiteral("Cannot open file \"%1/<img src=x onerror=alert(5)>.jpg\". No such"
-                                " file or directory.")
-                     .arg(folder));
+        QCOMPARE(startUpBoxes(page), QList<Box>{Box{QStringLiteral("message-box"), texts[1]}});
+        QCOMPARE(pictureShown(page), pictureName);
         QCOMPARE(text(page, QStringLiteral("#caption")), texts[0]);
         QCOMPARE(text(page, QStringLiteral("#A")), texts[2]);
         QVERIFY(page.click(QStringLiteral("#A")));

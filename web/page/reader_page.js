@@ -152,7 +152,12 @@
             }
         },
         startAudio() {
-            music.play().catch(() => {
+            music.play().catch((failure) => {
+                if (failure.name !== 'NotAllowedError') {
+                    // Sound with no samples: it has ended as soon as it began.
+                    this.reachedEnd();
+                    return;
+                }
                 const retry = () => {
                     if (this.mode === 'playing' && music.paused) {
                         music.play().catch(() => {});
@@ -161,6 +166,13 @@
                 addEventListener('pointerdown', retry, { once: true, capture: true });
                 addEventListener('keydown', retry, { once: true, capture: true });
             });
+        },
+        reachedEnd() {
+            if (this.mode === 'playing') {
+                this.mode = 'stopped';
+                this.stoppedAt = Number.isFinite(music.duration) ? music.duration : 0;
+                this.stoppedButtons();
+            }
         },
         pause() {
             if (this.mode === 'playing') {
@@ -222,13 +234,7 @@
     };
 
     if (music) {
-        music.addEventListener('ended', () => {
-            if (player.mode === 'playing') {
-                player.mode = 'stopped';
-                player.stoppedAt = music.duration;
-                player.stoppedButtons();
-            }
-        });
+        music.addEventListener('ended', () => player.reachedEnd());
     }
     strip.forEach((button, i) => {
         button.addEventListener('click', () => {
