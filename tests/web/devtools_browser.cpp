@@ -23,30 +23,33 @@ constexpr int kCallTimeoutMs = 20000;
 constexpr int kHighDescriptor = 100;
 
 struct KeyCode {
+    QString key;
     QString code;
     int keyCode;
     QString text;
 };
 
+// The keys the tests press that are not letters.
+const QList<KeyCode> kNamedKeys{
+    {QStringLiteral("Enter"), QStringLiteral("Enter"), 13, QStringLiteral("\r")},
+    {QStringLiteral("Tab"), QStringLiteral("Tab"), 9, {}},
+    {QStringLiteral("Escape"), QStringLiteral("Escape"), 27, {}},
+    {QStringLiteral(" "), QStringLiteral("Space"), 32, QStringLiteral(" ")},
+    {QStringLiteral("ArrowLeft"), QStringLiteral("ArrowLeft"), 37, {}},
+    {QStringLiteral("ArrowUp"), QStringLiteral("ArrowUp"), 38, {}},
+    {QStringLiteral("ArrowRight"), QStringLiteral("ArrowRight"), 39, {}},
+    {QStringLiteral("ArrowDown"), QStringLiteral("ArrowDown"), 40, {}},
+    {QStringLiteral("F10"), QStringLiteral("F10"), 121, {}},
+};
+
 KeyCode keyCodeOf(const QString& key) {
-    if (key == QLatin1String("Enter"))
-        return {QStringLiteral("Enter"), 13, QStringLiteral("\r")};
-    if (key == QLatin1String("Tab"))
-        return {QStringLiteral("Tab"), 9, {}};
-    if (key == QLatin1String("Escape"))
-        return {QStringLiteral("Escape"), 27, {}};
-    if (key == QLatin1String(" "))
-        return {QStringLiteral("Space"), 32, QStringLiteral(" ")};
-    if (key == QLatin1String("ArrowLeft"))
-        return {key, 37, {}};
-    if (key == QLatin1String("ArrowUp"))
-        return {key, 38, {}};
-    if (key == QLatin1String("ArrowRight"))
-        return {key, 39, {}};
-    if (key == QLatin1String("ArrowDown"))
-        return {key, 40, {}};
+    for (const KeyCode& named : kNamedKeys) {
+        if (named.key == key) {
+            return named;
+        }
+    }
     const QChar letter = key.at(0).toUpper();
-    return {QStringLiteral("Key") + letter, letter.unicode(), key};
+    return {key, QStringLiteral("Key") + letter, letter.unicode(), key};
 }
 
 }  // namespace

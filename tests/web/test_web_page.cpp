@@ -309,6 +309,26 @@ private slots:
             page.evaluate(QStringLiteral("getComputedStyle(Button5).backgroundColor")).toString(),
             buttonColour);
 
+        // The menus from the keyboard alone: F10, arrows, Escape, Enter.
+        const QString focused = QStringLiteral("document.activeElement.id");
+        page.press(QStringLiteral("F10"));
+        QCOMPARE(page.evaluate(focused).toString(), QStringLiteral("N1"));
+        page.press(QStringLiteral("ArrowDown"));
+        QCOMPARE(page.evaluate(focused).toString(), QStringLiteral("N2"));
+        page.press(QStringLiteral("Escape"));
+        QCOMPARE(
+            page.evaluate(QStringLiteral("[document.activeElement.id, N1.ariaExpanded]")).toArray(),
+            (QJsonArray{QStringLiteral("N1"), QStringLiteral("false")}));
+        page.press(QStringLiteral("Tab"));
+        page.press(QStringLiteral("Enter"));
+        for (int i = 0; i < 4; ++i) {
+            page.press(QStringLiteral("ArrowDown"));
+        }
+        QCOMPARE(page.evaluate(focused).toString(), QStringLiteral("N10"));
+        page.press(QStringLiteral("Enter"));
+        QVERIFY(page.waitUntil(
+            QStringLiteral("getComputedStyle(client).backgroundColor === 'rgb(255, 255, 255)'")));
+
         // It asked for nothing but itself, and may ask for nothing else.
         for (const QString& requested : page.requestedUrls()) {
             QVERIFY2(requested == url || requested.startsWith(QLatin1String("data:")),

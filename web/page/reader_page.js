@@ -425,9 +425,16 @@
     }
     byId('restart').addEventListener('click', () => location.reload());
 
-    // Alt with a caption's marked character clicks that button, as the reader's access keys do.
+    // Alt with a caption's marked character clicks that button, as the reader's access keys do;
+    // F10 goes to the menu bar, as on the desktop.
     document.addEventListener('keydown', (event) => {
-        if (!event.altKey || event.ctrlKey || event.metaKey || openBoxes.length > 0) return;
+        if (openBoxes.length > 0) return;
+        if (event.key === 'F10' && !event.altKey && !event.ctrlKey) {
+            event.preventDefault();
+            byId('N1').focus();
+            return;
+        }
+        if (!event.altKey || event.ctrlKey || event.metaKey) return;
         const key = event.key.toLowerCase();
         const button = [...answerButtons, ...pageButtons].find((b) => b.dataset.key === key);
         if (button) {
