@@ -8,6 +8,7 @@
 #include "error_box_text.h"
 #include "failures.h"
 #include "helper_picture.h"
+#include "jpeg_orientation.h"
 #include "picture_file.h"
 #include "picture_texts.h"
 #include "picture_types.h"
@@ -64,6 +65,7 @@ WebPicture ReaderExportAssets::picture(std::string_view name) {
         web.file = pngOf(picture->pixels());
     } else if (jpeg) {
         web.file = std::move(kept);
+        markJpegUpright(web.file.bytes);
     } else {
         web.file = pngOf(picture->pixels());
     }

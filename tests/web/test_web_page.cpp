@@ -441,6 +441,15 @@ private slots:
             });
             return QList<Box>{start(folder), error(failure)};
         }) << QString() << QStringLiteral("late.jpg");
+        // A JPEG whose Exif data says that the camera was turned (orientation 6).
+        QByteArray turned = tovrin::test::jpegFile(QSize(64, 32), Qt::darkMagenta);
+        const QByteArray exif = QByteArray::fromHex(
+            "ffe1002245786966000049492a00080000000100120103000100000006000000"
+            "00000000");
+        turned.insert(2, exif);
+        QTest::newRow("turned.jpg")
+            << std::function(withPicture(QStringLiteral("turned.jpg"), turned)) << QString()
+            << QStringLiteral("turned.jpg");
         for (const auto& [name, bytes] : {
                  std::pair{QStringLiteral("p.bmp"),
                            tovrin::test::bitmapFile(QSize(400, 200), Qt::darkRed)},
@@ -477,10 +486,19 @@ private slots:
             QStringLiteral("[...document.querySelectorAll('#obl img')].every((i) => i.hidden ||"
                            " (i.complete && i.naturalWidth > 0))")));
         if (picture.endsWith(QLatin1String(".bmp"))) {
-            QCOMPARE(page.evaluate(QStringLiteral("[picture.naturalWidth, picture.width,"
+            QCOMPARE(page.evaluate(QStringLiteral("[picture.naturalWidth, picture.naturalHeight,"
+                                                  " picture.offsetWidth, picture.offsetHeight,"
                                                   " picture.src.slice(0, 14)]"))
                          .toArray(),
-                     (QJsonArray{400, 297, QStringLiteral("data:image/png")}));
+                     (QJsonArray{400, 200, 297, 148, QStringLiteral("data:image/png")}));
+        }
+        // The reader draws a JPEG's pixels as they lie, whatever its camera wrote.
+        if (picture.endsWith(QLatin1String("turned.jpg"))) {
+            QCOMPARE(page.evaluate(QStringLiteral("[picture.naturalWidth, picture.naturalHeight,"
+                                                  " picture.offsetWidth, picture.offsetHeight,"
+                                                  " picture.src.slice(0, 15)]"))
+                         .toArray(),
+                     (QJsonArray{64, 32, 64, 32, QStringLiteral("data:image/jpeg")}));
         }
     }
 
@@ -563,7 +581,7 @@ private slots:
         BrowserPage page(browser_, kDesktop);
         QVERIFY(page.open(QUrl::fromLocalFile(file).toString()));
 
-        QCOMPARE(startUpBoxes(page), QList<Box>{Box{QStringLiteral("message-box"), texts[1]}});
+        QCOMPARE(startUpBoxes(page), (QList<Box>{Box{QStringLiteral("message-box"), texts[1]}}));
         QCOMPARE(pictureShown(page), pictureName);
         QCOMPARE(text(page, QStringLiteral("#caption")), texts[0]);
         QCOMPARE(text(page, QStringLiteral("#A")), texts[2]);
