@@ -21,9 +21,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// The reader's fixed file names, relative to the folder it plays in.
-constexpr std::string_view kMusicFile = "music.wav";
-
 struct Answer {
     std::size_t slot;
     const char* button;
@@ -117,7 +114,7 @@ void checkPageOne(const ProjectDocument& document, const QuizToCheck& quiz, Quiz
                   "Компиляция откажет: " + errorBoxText(tovrin::texts::formatMessage(
                                                texts::kInvalidProjectName, {projectName})));
     }
-    if (const auto failure = probes.musicFailure(nameInFolder(quiz.folder, kMusicFile))) {
+    if (const auto failure = probes.musicFailure(nameInFolder(quiz.folder, reader::kMusicFile))) {
         check.add(std::nullopt,
                   "Музыка не откроется, и читалка не покажет ни картинку, ни информационный "
                   "текст: " +

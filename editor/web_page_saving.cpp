@@ -4,11 +4,9 @@
 #include <QDir>
 #include <QProgressDialog>
 #include <QThread>
-#include <new>
 
 #include "application.h"
 #include "cp1251.h"
-#include "failures.h"
 #include "file_dialogs.h"
 #include "message_box.h"
 #include "project_directory.h"
@@ -21,7 +19,8 @@ namespace {
 // Where the progress box shows only for an export that takes a while.
 constexpr int kProgressDelayMs = 400;
 
-QString withoutMnemonics(const QString& text) {
+// A message box reads "&" as a mnemonic mark; a path shows every one it holds.
+QString withAmpersandsShown(const QString& text) {
     QString shown = text;
     return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
@@ -105,7 +104,7 @@ void WebPageSaving::exported(const std::string& output, const web::ExportReport&
         Application::instance()->ReportFailure(failure);
     } else {
         MessageBox box(QStringLiteral("Tovrin Engine"),
-                       withoutMnemonics(webPageSavedText(output, report)), window_);
+                       withAmpersandsShown(webPageSavedText(output, report)), window_);
         box.exec();
     }
     emit finished();

@@ -18,8 +18,6 @@
 namespace tovrin::web {
 namespace {
 
-constexpr std::string_view kMusicFile = "music.wav";
-
 // The source view shows some 27 lines of 593 pixels from the top of the text and cannot scroll,
 // so a page carries no more than this of a text that may run to the capacity.
 constexpr std::size_t kShownSourceLines = 30;
@@ -70,7 +68,7 @@ public:
         add(StepKind::Message, cp1251::toUtf8(text));
     }
     void OpenMusic() override {
-        quiz_.music = assets_.music(nameInFolder(folder_, kMusicFile));
+        quiz_.music = assets_.music(nameInFolder(folder_, reader::kMusicFile));
         add(StepKind::OpenMusic);
     }
     void PlayMusic() override { add(StepKind::PlayMusic); }

@@ -11,6 +11,7 @@
 #include "failures.h"
 #include "media_player_accessible.h"
 #include "music_texts.h"
+#include "page_files.h"
 #include "player_glyphs.h"
 
 namespace tovrin::reader {
@@ -37,7 +38,7 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent) {
 void MediaPlayer::Open() {
     const auto before = states_.all();
     try {
-        device_.open(kFileName);
+        device_.open(kMusicFile);
     } catch (...) {
         states_.deviceClosed();
         showStates(before);

@@ -16,7 +16,6 @@ class MediaPlayer : public QWidget {
 
 public:
     // The music file, relative to the working directory.
-    static constexpr std::string_view kFileName = "music.wav";
 
     explicit MediaPlayer(QWidget* parent = nullptr);
 
