@@ -16,6 +16,13 @@ file(RELATIVE_PATH module_dir_from_bin
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TOVRIN_MODULE_INSTALL_DIR})
 set(TOVRIN_MODULE_INSTALL_RPATH "$ORIGIN/${module_dir_from_bin}")
 
+# A program of the kit, installed in bin/ with the run path to the modules and the picture helper:
+# every program that plays, checks or exports a quiz may need them.
+function(tovrin_install_program target)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "${TOVRIN_MODULE_INSTALL_RPATH}")
+    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
 function(tovrin_add_module target)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${TOVRIN_MODULE_BUILD_DIR})
     install(TARGETS ${target} LIBRARY DESTINATION ${TOVRIN_MODULE_INSTALL_DIR})

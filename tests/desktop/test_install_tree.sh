@@ -32,9 +32,11 @@ helper="$(find "$stage" -path "*/tovrin-engine/tovrin-picture-helper")"
 status=0
 "$helper" </dev/null 2>/dev/null || status=$?
 [ "$status" = 1 ] || fail "tovrin-picture-helper does not start where it is installed ($status)"
-for program in nvreader nvexport; do
-    readelf -d "$stage/bin/$program" | grep -q "RUNPATH.*\$ORIGIN/\.\./lib.*/tovrin-engine" ||
-        fail "$program does not look for its modules beside its install"
+# Every program in bin/ (the launchers are scripts) looks for its modules and the helper there.
+for program in "$stage"/bin/*; do
+    readelf -h "$program" >/dev/null 2>&1 || continue
+    readelf -d "$program" | grep -q "RUNPATH.*\$ORIGIN/\.\./lib.*/tovrin-engine" ||
+        fail "$(basename "$program") does not look for its modules beside its install"
 done
 # nvexport finds the picture helper and the music module where it is installed: the sample
 # quiz becomes a page.
