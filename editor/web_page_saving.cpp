@@ -113,7 +113,7 @@ void WebPageSaving::exported(const std::string& output, const web::ExportReport&
 QString webPageSavedText(const std::string& output, const web::ExportReport& report) {
     QString text = QStringLiteral("Веб-страница сохранена: %1").arg(QString::fromStdString(output));
     if (!report.failures.empty()) {
-        text += QStringLiteral("\n\nНа ней, как в читалке, покажутся ошибки:");
+        text += QStringLiteral("\n\n") + QString::fromUtf8(web::kPageFailuresHeading);
         for (const std::string& failure : report.failures) {
             text += QStringLiteral("\n• ") + QString::fromStdString(failure);
         }

@@ -43,6 +43,10 @@ int main(int argc, char* argv[]) {
         tovrin::web::ReaderExportAssets assets;
         const tovrin::web::ExportReport report =
             tovrin::web::exportQuiz({line.folder, std::nullopt}, line.output, assets);
+        if (!report.failures.empty()) {
+            std::printf("%s\n", tovrin::web::kPageFailuresHeading);
+            std::fflush(stdout);
+        }
         for (const std::string& failure : report.failures) {
             printFailure(failure);
         }

@@ -9,9 +9,9 @@
 #include "error_box_text.h"
 #include "failure_texts.h"
 #include "failures.h"
-#include "file_names.h"
 #include "page_files.h"
 #include "page_flow.h"
+#include "quiz_file_names.h"
 #include "reader_requests.h"
 #include "slots.h"
 
@@ -50,8 +50,8 @@ RecordedDocument recordDocument(const ProjectDocument& document) {
 // The reader's window layer, recording each request as a step of the page to come.
 class StepRecorder final : public reader::ReaderRequests {
 public:
-    StepRecorder(RecordedQuiz& quiz, ExportAssets& assets, std::string_view folder)
-        : quiz_(quiz), assets_(assets), folder_(folder) {}
+    StepRecorder(RecordedQuiz& quiz, ExportAssets& assets, QuizFileNames& names)
+        : quiz_(quiz), assets_(assets), names_(names) {}
 
     void recordInto(std::vector<Step>& steps) { steps_ = &steps; }
     void add(StepKind kind, std::string text = {}, int index = 0) {
@@ -68,13 +68,13 @@ public:
         add(StepKind::Message, cp1251::toUtf8(text));
     }
     void OpenMusic() override {
-        quiz_.music = assets_.music(nameInFolder(folder_, reader::kMusicFile));
+        quiz_.music = assets_.music(names_.open(reader::kMusicFile));
         add(StepKind::OpenMusic);
     }
     void PlayMusic() override { add(StepKind::PlayMusic); }
     void LoadPicture(std::string_view fileName) override {
         quiz_.pictureName = cp1251::toUtf8(fileName);
-        quiz_.picture = assets_.picture(nameInFolder(folder_, quiz_.pictureName));
+        quiz_.picture = assets_.picture(names_.open(quiz_.pictureName));
         add(StepKind::Picture);
     }
     void SetInfoText(std::string_view text) override {
@@ -89,18 +89,19 @@ public:
 private:
     RecordedQuiz& quiz_;
     ExportAssets& assets_;
-    std::string folder_;
+    QuizFileNames& names_;
     std::vector<Step>* steps_ = nullptr;
 };
 
-// Runs a handler as the shell runs an event: a failure ends it and is shown in the error box.
+// Runs a handler as the shell runs an event: a failure ends it and is shown in the error box,
+// naming the quiz's files as the quiz does.
 template <typename Handler>
-void runHandler(StepRecorder& recorder, Handler handler) {
+void runHandler(StepRecorder& recorder, const QuizFileNames& names, Handler handler) {
     try {
         handler();
     } catch (const EAbort&) {
     } catch (const Exception& failure) {
-        recorder.add(StepKind::Failure, errorBoxText(failure.Message()));
+        recorder.add(StepKind::Failure, names.shown(errorBoxText(failure.Message())));
     } catch (const std::bad_alloc&) {
         recorder.add(StepKind::Failure, errorBoxText(tovrin::texts::kOutOfMemory));
     }
@@ -115,21 +116,23 @@ RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets) {
     document.AppendLine("ReaderScript");
     recorded.documents.push_back(recordDocument(document));
 
-    StepRecorder recorder(recorded, assets, quiz.folder);
+    QuizFileNames names(quiz.folder);
+    StepRecorder recorder(recorded, assets, names);
     document.setChangeHandler([&] {
         recorded.documents.push_back(recordDocument(document));
         recorder.add(StepKind::Document, {}, static_cast<int>(recorded.documents.size() - 1));
     });
-    reader::PageFlow flow(document, recorder, [&quiz](ProjectDocument& text, std::size_t page) {
-        if (page == 1 && quiz.pageOne) {
-            text.SetText(*quiz.pageOne);
-        } else {
-            text.LoadFile(nameInFolder(quiz.folder, reader::pageFile(page)));
-        }
-    });
+    reader::PageFlow flow(document, recorder,
+                          [&quiz, &names](ProjectDocument& text, std::size_t page) {
+                              if (page == 1 && quiz.pageOne) {
+                                  text.SetText(*quiz.pageOne);
+                              } else {
+                                  text.LoadFile(names.open(reader::pageFile(page)));
+                              }
+                          });
 
     recorder.recordInto(recorded.startUp);
-    runHandler(recorder, [&] { flow.FormCreate(); });
+    runHandler(recorder, names, [&] { flow.FormCreate(); });
     using Handler = void (reader::PageFlow::*)();
     const std::array<Handler, 6> pageButtons{
         &reader::PageFlow::nextClick,    &reader::PageFlow::Button1Click,
@@ -138,7 +141,7 @@ RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets) {
     };
     for (std::size_t i = 0; i < pageButtons.size(); ++i) {
         recorder.recordInto(recorded.pageButtons[i]);
-        runHandler(recorder, [&] { (flow.*pageButtons[i])(); });
+        runHandler(recorder, names, [&] { (flow.*pageButtons[i])(); });
     }
     return recorded;
 }

@@ -13,9 +13,16 @@
 
 namespace tovrin::web {
 
+// What the list of a page's error boxes begins with: where the reader names a file by its full
+// path, the page names it relative to the quiz's folder.
+inline constexpr const char* kPageFailuresHeading =
+    "На странице, как в читалке, покажутся ошибки"
+    " (файлы в них названы относительно папки викторины):";
+
 struct ExportReport {
-    // The error boxes the page shows as the reader would, as they read: those of the start-up
-    // load first, then those of the page buttons in their order.
+    // The error boxes the page shows as the reader would, as they read (files named relative to
+    // the quiz's folder): those of the start-up load first, then those of the page buttons in
+    // their order.
     std::vector<std::string> failures;
     std::size_t pageBytes = 0;
 };

@@ -444,9 +444,11 @@ private slots:
         QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Message);
         QCOMPARE(answerer.boxes()[1].text,
                  "Веб-страница сохранена: " + page +
-                     "\n\nНа ней, как в читалке, покажутся ошибки:\n• Cannot open file \"" +
-                     workspace_->path("compiled/source5.nvk") + "\". No such file or directory.");
+                     "\n\nНа странице, как в читалке, покажутся ошибки (файлы в них названы"
+                     " относительно папки викторины):\n• Cannot open file \"source5.nvk\". No"
+                     " such file or directory.");
         const QByteArray written = workspace_->read("pages/quiz.html");
+        QVERIFY(!written.contains(workspace_->path("").toUtf8()));
         QVERIFY(written.contains("Не сохранено. "));
         QVERIFY(written.contains("<audio id=\"music\""));
         // Nothing was saved on the way.

@@ -81,8 +81,35 @@ private slots:
                })
             << QStringList{"quiz", "out.html"} << 0 << std::function([](const QString& folder) {
                    return "nvexport: " + musicFailure(folder + "/quiz/music.wav") +
-                          "\nnvexport: Cannot open file \"" + folder +
-                          "/quiz/source4.nvk\". No such file or directory.\n";
+                          "\nnvexport: Cannot open file \"source4.nvk\". No such file or"
+                          " directory.\n";
+               })
+            << false;
+        // A quiz of three pages, its picture outside its folder: files are named as the quiz
+        // names them, so that the page tells nothing of the machine that made it.
+        QTest::newRow("three pages, a picture beside the folder")
+            << std::function([](const QString& folder) {
+                   for (const char* page : {"source4", "source5", "source6", "source7"}) {
+                       QFile::remove(folder + "/quiz/" + page + ".nvk");
+                   }
+                   QFile page(folder + "/quiz/source.nvk");
+                   QVERIFY(page.open(QIODevice::ReadOnly));
+                   QList<QByteArray> lines = page.readAll().split('\n');
+                   page.close();
+                   lines[16] = "..\\pictures\\map.jpg\r";
+                   tovrin::test::writeBytes(page.fileName(), lines.join('\n'));
+               })
+            << QStringList{"%1/quiz", "out.html"} << 0 << std::function([](const QString&) {
+                   QString errors =
+                       "nvexport: Cannot open file \"../pictures/map.jpg\". No such"
+                       " file or directory.\n";
+                   for (int page = 4; page <= 7; ++page) {
+                       errors += QString(
+                                     "nvexport: Cannot open file \"source%1.nvk\". No such"
+                                     " file or directory.\n")
+                                     .arg(page);
+                   }
+                   return errors;
                })
             << false;
         QTest::newRow("no such folder")
@@ -145,6 +172,10 @@ private slots:
             QVERIFY(page.startsWith("<!DOCTYPE html>"));
             QVERIFY(page.endsWith("</html>\n"));
             QVERIFY(run.out.contains("Страница: "));
+            QVERIFY(!page.contains(folder.toUtf8()));
+            // The list of the page's error boxes says how they name files.
+            QCOMPARE(run.out.contains("(файлы в них названы относительно папки викторины):\n"),
+                     !run.err.isEmpty());
         }
     }
 

@@ -391,9 +391,9 @@ private slots:
 
         QTest::newRow("no page 1") << std::function([=](const QString& folder) {
             QFile::remove(folder + QStringLiteral("/source.nvk"));
-            return QList<Box>{error(QStringLiteral("Cannot open file \"%1/source.nvk\". No such"
-                                                   " file or directory.")
-                                        .arg(folder))};
+            return QList<Box>{
+                error(QStringLiteral("Cannot open file \"source.nvk\". No such"
+                                     " file or directory."))};
         }) << designedInfo << QStringLiteral("Картинка");
         QTest::newRow("no music") << std::function([=](const QString& folder) {
             const QString music = folder + QStringLiteral("/music.wav");
@@ -417,9 +417,8 @@ private slots:
         QTest::newRow("no picture file") << std::function([=](const QString& folder) {
             setSlot(folder + QStringLiteral("/source.nvk"), 16, QStringLiteral("карта.jpg"));
             return QList<Box>{start(folder),
-                              error(QStringLiteral("Cannot open file \"%1/карта.jpg\". No such"
-                                                   " file or directory.")
-                                        .arg(folder))};
+                              error(QStringLiteral("Cannot open file \"карта.jpg\". No such"
+                                                   " file or directory."))};
         }) << designedInfo << QStringLiteral("Картинка");
         QTest::newRow("broken bitmap") << std::function([=](const QString& folder) {
             withPicture(QStringLiteral("p.bmp"), "BM and no more")(folder);
@@ -535,10 +534,12 @@ private slots:
         const QString folder = copyOfSample(QStringLiteral("page-") + QTest::currentDataTag());
         const QString path = folder + QLatin1Char('/') + pageFile;
         breakPage(path);
-        const QString failure = failureOf([&] {
-            tovrin::ProjectDocument document;
-            document.LoadFile(path.toStdString());
-        });
+        // The reader's text, naming the page as the quiz does rather than by its full path.
+        const QString failure =
+            failureOf([&] {
+                tovrin::ProjectDocument document;
+                document.LoadFile(path.toStdString());
+            }).replace(QLatin1Char('"') + folder + QLatin1Char('/'), QStringLiteral("\""));
         QVERIFY(!failure.isEmpty());
         const QString file = exported(folder);
         QFile::remove(path);
