@@ -24,6 +24,8 @@ TOVRIN_PACKAGES=(
     xdotool bc
     # the reader program's test on a private X server, and a real window manager there
     xvfb openbox
+    # a Russian locale for the user journeys
+    locales
     # reading both programs as a screen reader does: a private session bus and the
     # accessibility bus, read through AT-SPI from Python
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0

@@ -23,12 +23,14 @@
 
 #include "accessibility_bus.h"
 #include "cp1251.h"
+#include "installed_kit.h"
 #include "picture_fixtures.h"
 #include "private_x_server.h"
 #include "x_display.h"
 
 using tovrin::e2e::AccessibilityBus;
 using tovrin::e2e::AccessibleNode;
+using tovrin::test::InstalledKit;
 using tovrin::test::PrivateXServer;
 using tovrin::test::XDisplay;
 
@@ -75,19 +77,11 @@ private slots:
         if (!PrivateXServer::available()) {
             QSKIP("Xvfb is not installed");
         }
-        prefix_ = qEnvironmentVariable("TOVRIN_PREFIX");
-        if (prefix_.isEmpty()) {
-            QVERIFY(staging_.isValid());
-            prefix_ = staging_.path();
-            QProcess install;
-            install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            install.start(TOVRIN_CMAKE_COMMAND,
-                          {"--install", TOVRIN_BUILD_DIR, "--prefix", prefix_});
-            QVERIFY(install.waitForFinished(60000));
-            QCOMPARE(install.exitCode(), 0);
+        if (const auto failure = kit_.prepare()) {
+            QFAIL(qPrintable(*failure));
         }
-        data_ = prefix_ + "/share/tovrin-engine";
-        QVERIFY(QFileInfo(data_ + "/quiz/source.nvk").isFile());
+        prefix_ = kit_.prefix();
+        data_ = kit_.data();
 
         QVERIFY2(xServer_.start(), "Xvfb did not start");
         display_ = xServer_.display();
@@ -279,7 +273,6 @@ private slots:
         QVERIFY2(bus.start(display_), "the accessibility bus did not start");
         QProcessEnvironment environment = sessionEnvironment(bus.environment());
         environment.insert("XDG_DATA_DIRS", prefix_ + "/share:/usr/share");
-        environment.insert("PATH", prefix_ + "/bin:" + environment.value("PATH"));
         if (prefix_ != "/usr") {
             // What the MIME and desktop entry triggers do when the package is installed.
             for (const auto& [tool, folder] :
@@ -329,7 +322,7 @@ private slots:
 private:
     // The editors running this kit's nveditor in this test's workspace.
     QList<qint64> editorsInTheWorkspace() const {
-        const QString program = QFileInfo(prefix_ + "/bin/nveditor").canonicalFilePath();
+        const QString program = QFileInfo(kit_.program("nveditor")).canonicalFilePath();
         QList<qint64> found;
         for (const QString& id : QDir("/proc").entryList(QDir::Dirs)) {
             const QString process = "/proc/" + id;
@@ -344,16 +337,8 @@ private:
     // The test's home, X server and sound server, added to `environment`.
     QProcessEnvironment sessionEnvironment(
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) const {
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            environment.remove(name);
-        }
-        environment.insert("HOME", home_->path());
-        environment.insert("XDG_DATA_HOME", home_->path() + "/.local/share");
-        environment.insert("XDG_CONFIG_HOME", home_->path() + "/.config");
-        environment.insert("XDG_CACHE_HOME", home_->path() + "/.cache");
-        environment.insert("DISPLAY", display_);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        return environment;
+        return tovrin::test::sessionEnvironment(kit_, home_->path(), display_,
+                                                std::move(environment));
     }
 
     // Starts the launcher from `folder` ("/" unless given) with the test's home and X server,
@@ -364,7 +349,7 @@ private:
         program_->setProcessEnvironment(sessionEnvironment());
         program_->setWorkingDirectory(folder);
         program_->setProcessChannelMode(QProcess::ForwardedChannels);
-        program_->start(prefix_ + "/bin/" + launcher, arguments);
+        program_->start(kit_.program(launcher), arguments);
         QVERIFY(program_->waitForStarted());
     }
 
@@ -413,7 +398,7 @@ private:
         QCOMPARE(program_->exitCode(), 0);
     }
 
-    QTemporaryDir staging_;
+    InstalledKit kit_;
     QString prefix_;
     QString data_;
     PrivateXServer xServer_;

@@ -62,7 +62,13 @@ bool isOneColour(const QImage& picture) {
 }  // namespace
 
 Desktop::Desktop() = default;
-Desktop::~Desktop() = default;
+Desktop::~Desktop() {
+    // Before the display goes.
+    if (windowManager_.state() != QProcess::NotRunning) {
+        windowManager_.kill();
+        windowManager_.waitForFinished();
+    }
+}
 
 QString Desktop::missingTool() {
     if (!test::PrivateXServer::available()) {
@@ -76,12 +82,24 @@ QString Desktop::missingTool() {
     return {};
 }
 
-bool Desktop::start() {
+bool Desktop::start(WindowManager manager) {
     if (!server_.start()) {
         return false;
     }
     x_ = std::make_unique<test::XDisplay>(server_.display());
-    return x_->connected();
+    if (!x_->connected()) {
+        return false;
+    }
+    if (manager == WindowManager::Openbox) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display());
+        windowManager_.setProcessEnvironment(environment);
+        windowManager_.start(QStringLiteral("openbox"), {"--sm-disable"});
+        windowDepth_ = 2;
+        return windowManager_.waitForStarted() &&
+               pollUntil([this] { return x_->windowManagerTakesWindows(); });
+    }
+    return true;
 }
 
 std::optional<QString> Desktop::xdotool(const QStringList& arguments) {
@@ -100,10 +118,11 @@ std::optional<QString> Desktop::xdotool(const QStringList& arguments) {
 QList<ShownWindow> Desktop::shownWindows() {
     QList<ShownWindow> shown;
     // An empty pattern matches every window, popup menus too, whose own name is empty and which
-    // xdotool names after the program; the root window, nameless, is left out below. search
-    // ends with status 1 when nothing matches.
-    const auto ids =
-        xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--name", ""}).value_or(QString());
+    // xdotool names after the program; the root window and a window manager's frames, nameless,
+    // are left out below. search ends with status 1 when nothing matches.
+    const auto ids = xdotool({"search", "--maxdepth", QString::number(windowDepth_),
+                              "--onlyvisible", "--name", ""})
+                         .value_or(QString());
     for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
         // A window may go between the search and these questions; it is then left out.
         if (auto window = describe(id)) {

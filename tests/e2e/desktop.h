@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -37,8 +38,10 @@ public:
 
     // Whether Xvfb, xdotool and import are installed.
     static QString missingTool();
-    // Starts the display; false when it does not come up.
-    bool start();
+    // Starts the display, and on it Openbox when asked for a window manager; false when either
+    // does not come up.
+    enum class WindowManager { None, Openbox };
+    bool start(WindowManager manager = WindowManager::None);
     const QString& display() const { return server_.display(); }
 
     // The mapped top-level windows that have a name, popup menus included, bottom first.
@@ -74,6 +77,9 @@ private:
 
     test::PrivateXServer server_;
     std::unique_ptr<test::XDisplay> x_;
+    QProcess windowManager_;
+    // How deep below the root the programs' own windows are: a window manager frames them.
+    int windowDepth_ = 1;
 };
 
 // Generous, as the machine is shared with parallel builds.
