@@ -18,8 +18,14 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
+// A NUL has a byte, but a loaded text ends before it: the file could not hold it either.
 bool hasByte(QChar character) {
-    return character == u'?' || fromQString(QString(character)) != "?";
+    return character == u'?' ||
+           (character != QChar(u'\0') && fromQString(QString(character)) != "?");
+}
+
+bool holdsEveryCharacter(const std::string& bytes, const QString& text) {
+    return bytes.find('\0') == std::string::npos && toQString(bytes) == text;
 }
 
 }  // namespace
@@ -46,9 +52,12 @@ void DocumentBinding::showDocument() {
     // The two were in step before the command, so a changed document differs from the view.
     const QScopedValueRollback guard(syncing_, true);
     QTextDocument* shown = view_->document();
-    // The view's text set anew, before the one undoable step: the history so far goes, and with
-    // it every text it removed, which Qt keeps for as long as the document lives otherwise.
-    showWithoutHistory(paragraphsBetween(*shown, 0, viewLength()).text);
+    const qsizetype replaced = viewLength();
+    if (commandHistory_ + replaced > kCommandHistoryCharacters) {
+        // The view's text set anew: the history so far goes, and with it every text it removed.
+        showWithoutHistory(paragraphsBetween(*shown, 0, viewLength()).text);
+        commandHistory_ = 0;
+    }
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -58,6 +67,7 @@ void DocumentBinding::showDocument() {
     mayHaveSoftBreaks_ =
         insertParagraphs(cursor, toQStringLines(document_.Text())) || mayHaveSoftBreaks_;
     cursor.endEditBlock();
+    commandHistory_ += replaced + viewLength();
     // As a text newly set: the caret at its start, and the start in view.
     view_->moveCursor(QTextCursor::Start);
 }
@@ -92,7 +102,7 @@ void DocumentBinding::takeEdit(int position, int added) {
 
     ShownText inserted = paragraphsBetween(*shown, from, viewLength() - tail);
     std::string bytes = fromQString(inserted.text);
-    if (toQString(bytes) != inserted.text) {
+    if (!holdsEveryCharacter(bytes, inserted.text)) {
         makeEncodable(from, viewLength() - tail);
         inserted = paragraphsBetween(*shown, from, viewLength() - tail);
         bytes = fromQString(inserted.text);

@@ -20,13 +20,17 @@ namespace tovrin::editor {
 // without a byte becomes "?" in the view as well, and a line separator a paragraph break, so that
 // every character of the view is one byte and every paragraph break one CR LF. A change of the
 // document by a command (Clear, Open project, the language reference) is shown in the view as one
-// undoable step: Ctrl+Z brings back the text it replaced. The history starts again at each such
-// command, so the view holds at most the one text it replaced, however many commands follow. The
-// text the binding starts with is not undoable.
+// more step of its undo history: Ctrl+Z brings back the text it replaced, and then the edits
+// before it. Qt keeps every text a step removed for as long as the history lives, so once the
+// texts the commands replaced pass kCommandHistoryCharacters the history before the next command
+// goes: a long session's memory stays flat. The text the binding starts with is not undoable.
 class DocumentBinding : public QObject {
     Q_OBJECT
 
 public:
+    // Some 150 pages' worth of replaced and replacing text.
+    static constexpr qsizetype kCommandHistoryCharacters = qsizetype{512} << 10;
+
     DocumentBinding(ProjectDocument& document, QPlainTextEdit* view);
     ~DocumentBinding() override;
 
@@ -57,6 +61,8 @@ private:
     // (see soft_breaks.h); until then an edit need not count them.
     bool mayHaveSoftBreaks_ = false;
     SoftBreakCounter softBreaks_;
+    // The characters the commands' steps in the history replaced and put in.
+    qsizetype commandHistory_ = 0;
 };
 
 }  // namespace tovrin::editor

@@ -20,6 +20,9 @@ public:
     virtual std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings) = 0;
     // The message box; returns once the user has closed it.
     virtual void ShowMessageBox(std::string_view text) = 0;
+    // What the title says of the text in the view beside the program's name (UTF-8): empty for
+    // a text as typed or read whole.
+    virtual void ShowTextNotice(std::string_view notice) = 0;
     virtual void HideEditorWindow() = 0;
     // Closes the splash window, the main window: the program ends after the running command.
     virtual void CloseSplashWindow() = 0;

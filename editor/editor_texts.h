@@ -13,5 +13,8 @@ inline constexpr std::string_view kCreditsMessenger = "ICQ:";
 inline constexpr std::string_view kKitName = "Tovrin Engine";
 inline constexpr std::string_view kCannotCreateDirectory = "Cannot create directory \"%s\". %s";
 inline constexpr std::string_view kInvalidProjectName = "Invalid project name \"%s\"";
+// Beside the program's name in the editor window's title.
+inline constexpr std::string_view kTextCut = "текст обрезан на байте %s файла: там нулевой байт";
+inline constexpr std::string_view kCutFileKept = "файл целиком сохранён как «%s»";
 
 }  // namespace tovrin::editor::texts

@@ -58,10 +58,12 @@ void setColours(QWidget* widget, const QColor& background, const QColor& text) {
     widget->setPalette(palette);
 }
 
+const QString kTitle = QStringLiteral("Tovrin Engine");
+
 }  // namespace
 
 TForm2::TForm2(std::size_t capacity) : document_(capacity), commands_(document_, *this) {
-    setWindowTitle(QStringLiteral("Tovrin Engine"));
+    setWindowTitle(kTitle);
     setWindowIcon(assets::windowIcon());
     setFont(windowFont());
     QPalette palette = this->palette();
@@ -289,6 +291,12 @@ std::optional<std::string> TForm2::RunOpenDialog(const FileDialogSettings& setti
 
 std::optional<std::string> TForm2::RunSaveDialog(const FileDialogSettings& settings) {
     return runFileDialog(settings, this);
+}
+
+void TForm2::ShowTextNotice(std::string_view notice) {
+    setWindowTitle(notice.empty() ? kTitle
+                                  : kTitle + QStringLiteral(" — ") +
+                                        QString::fromUtf8(notice.data(), qsizetype(notice.size())));
 }
 
 void TForm2::ShowMessageBox(std::string_view text) {

@@ -70,6 +70,7 @@ private:
     std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings) override;
     std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings) override;
     void ShowMessageBox(std::string_view text) override;
+    void ShowTextNotice(std::string_view notice) override;
     void HideEditorWindow() override;
     void CloseSplashWindow() override;
 

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolTip>
 #include <utility>
 
@@ -28,6 +29,16 @@ LineTips::LineTips(QPlainTextEdit* view, QPlainTextEdit* gutter,
     view_->viewport()->installEventFilter(this);
     gutter_->viewport()->installEventFilter(this);
     connect(view_, &QPlainTextEdit::cursorPositionChanged, this, &LineTips::followCaret);
+    // A break made plain, or a paragraph pasted and cut anew, numbers the lines anew though the
+    // caret may keep its block and the view its block count.
+    connect(view_->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int /*removed*/, int added) {
+                const QTextDocument* shown = view_->document();
+                if (shown->findBlock(position) != shown->findBlock(position + added)) {
+                    caretBlock_ = -1;
+                    followCaret();
+                }
+            });
     followCaret();
 }
 
@@ -50,11 +61,13 @@ void LineTips::followCaret() {
     // again.
     const QTextBlock block = view_->textCursor().block();
     const int blocks = view_->document()->blockCount();
-    if (block.blockNumber() == caretBlock_ && blocks == blockCount_) {
+    const bool softBreaks = mayHaveSoftBreaks_();
+    if (block.blockNumber() == caretBlock_ && blocks == blockCount_ && softBreaks == softBreaks_) {
         return;
     }
     caretBlock_ = block.blockNumber();
     blockCount_ = blocks;
+    softBreaks_ = softBreaks;
     caretLine_ = lineOf(block);
     const QString meaning = meaningText(caretLine_);
     view_->setStatusTip(meaning);

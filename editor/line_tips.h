@@ -34,6 +34,7 @@ private:
     std::function<bool()> mayHaveSoftBreaks_;
     int caretBlock_ = -1;
     int blockCount_ = -1;
+    bool softBreaks_ = false;
     std::size_t caretLine_ = 0;
 };
 

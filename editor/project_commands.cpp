@@ -7,6 +7,7 @@
 #include "cp1251.h"
 #include "credits.h"
 #include "editor_texts.h"
+#include "failure_texts.h"
 #include "project_directory.h"
 #include "slots.h"
 
@@ -33,15 +34,16 @@ void ProjectCommands::N4Click() {
 void ProjectCommands::OpenFile(std::string fileName) {
     openDialog_.fileName = std::move(fileName);
     document_.LoadFile(openDialog_.fileName);
+    noteLoaded(openDialog_.fileName);
 }
 
 void ProjectCommands::N3Click() {
     if (const auto chosen = requests_.RunSaveDialog(saveDialog_)) {
         saveDialog_.fileName = *chosen;
-        document_.SaveFile(saveDialog_.fileName);
+        save(saveDialog_.fileName);
     }
-    document_.SaveFile(kSourceFile);
-    document_.SaveFile(kCompiledSourceFile);
+    save(kSourceFile);
+    save(kCompiledSourceFile);
 }
 
 void ProjectCommands::N9Click() {
@@ -56,6 +58,7 @@ void ProjectCommands::N2Click() {
 
 void ProjectCommands::N6Click() {
     document_.LoadFile(kTutorialFile);
+    noteLoaded(kTutorialFile);
 }
 
 void ProjectCommands::N8Click() {
@@ -64,6 +67,33 @@ void ProjectCommands::N8Click() {
 
 void ProjectCommands::clearClick() {
     document_.ClearText();
+    showNotice({});
+}
+
+void ProjectCommands::noteLoaded(std::string_view name) {
+    const auto stoppedAt = document_.loadStoppedAt();
+    if (!stoppedAt) {
+        showNotice({});
+        return;
+    }
+    cutFiles_.noteCut(name);
+    // Counted from 1, as a hex viewer's status line counts.
+    showNotice(tovrin::texts::formatMessage(texts::kTextCut, {std::to_string(*stoppedAt + 1)}));
+}
+
+void ProjectCommands::save(std::string_view name) {
+    if (const auto copy = cutFiles_.keepBeforeSaving(name)) {
+        const std::string kept = tovrin::texts::formatMessage(texts::kCutFileKept, {*copy});
+        showNotice(notice_.empty() ? kept : notice_ + "; " + kept);
+    }
+    document_.SaveFile(name);
+}
+
+void ProjectCommands::showNotice(std::string notice) {
+    if (notice != notice_) {
+        notice_ = std::move(notice);
+        requests_.ShowTextNotice(notice_);
+    }
 }
 
 }  // namespace tovrin::editor

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "cut_files.h"
 #include "dialog_settings.h"
 #include "editor_requests.h"
 #include "project_document.h"
@@ -38,8 +40,16 @@ public:
     const FileDialogSettings& SaveDialog1() const { return saveDialog_; }
 
 private:
+    // After a load: tells the author when the text stopped at a NUL, and keeps the file whole.
+    void noteLoaded(std::string_view name);
+    // Writes the text to `name`, keeping first a cut file that it would replace.
+    void save(std::string_view name);
+    void showNotice(std::string notice);
+
     ProjectDocument& document_;
     EditorRequests& requests_;
+    CutFiles cutFiles_;
+    std::string notice_;
     FileDialogSettings openDialog_ = openDialogSettings();
     FileDialogSettings saveDialog_ = saveDialogSettings();
 };

@@ -34,6 +34,12 @@ void ProjectTextView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if ((event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) &&
+        selectionHoldsOnlySoftBreaks()) {
+        // Nothing to copy: the clipboard keeps what it holds, and a cut takes no character.
+        event->accept();
+        return;
+    }
     if (isBackspace(event) || event->matches(QKeySequence::Delete)) {
         // A soft break is no character: the key takes the one beyond it.
         QTextCursor cursor = textCursor();
@@ -108,6 +114,13 @@ void ProjectTextView::insertFromMimeData(const QMimeData* source) {
     replaced_.add(*document(), position, held);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+bool ProjectTextView::selectionHoldsOnlySoftBreaks() const {
+    const QTextCursor cursor = textCursor();
+    return cursor.hasSelection() &&
+           paragraphsBetween(*document(), cursor.selectionStart(), cursor.selectionEnd())
+               .text.isEmpty();
 }
 
 QMimeData* ProjectTextView::createMimeDataFromSelection() const {

@@ -16,7 +16,7 @@ namespace tovrin::editor {
 // the view never needs mending after an edit, and each edit is an ordinary step of its undo
 // history. Pasted long paragraphs are cut as soft_breaks.h describes; Backspace and Delete at a
 // soft break take the character beyond it, Enter there makes it a plain break, and copied text
-// leaves soft breaks out.
+// leaves soft breaks out (a selection of soft breaks alone copies and cuts nothing).
 //
 // Qt 6.4's text control ends the program with a segmentation fault when it pastes clipboard
 // data that holds no format at all, which is what X gives for a clipboard or selection that
@@ -39,6 +39,8 @@ protected:
 private:
     // Enter: a plain paragraph break in place of the selection.
     void insertBreak();
+    // A selection of soft breaks alone: no character to copy or cut.
+    bool selectionHoldsOnlySoftBreaks() const;
 
     ReplacedCharacters replaced_;
 };

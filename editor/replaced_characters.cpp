@@ -16,7 +16,8 @@ HeldText heldText(const QString& typed) {
     text.replace(u'\r', u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     text.replace(QChar::ParagraphSeparator, u'\n');
-    HeldText held{toQString(fromQString(text)), {}};
+    // A NUL would end the text where the file is next read: it has no byte either.
+    HeldText held{toQString(fromQString(text)).replace(QChar(u'\0'), u'?'), {}};
     // Each character, a surrogate pair too, is one byte and so one character of the held text.
     qsizetype from = 0;
     for (int at = 0; at < held.text.size(); ++at) {

@@ -20,8 +20,8 @@ TOVRIN_PACKAGES=(
     fonts-dejavu-core fonts-liberation qt6-translations-l10n
     # tests and benchmarks
     libbenchmark-dev
-    # driving the whole reader in the music benchmark
-    xdotool bc
+    # driving the whole reader in the music benchmark; a clipboard owner for the editor's paste
+    xdotool bc xclip
     # the reader program's test on a private X server, and a real window manager there
     xvfb openbox
     # a Russian locale for the user journeys

@@ -17,6 +17,8 @@ std::size_t LineBreakNormaliser::normalise(std::string_view input, char* out) {
     if (ended_ || in == end) {
         return 0;
     }
+    const std::size_t givenBefore = given_;
+    given_ += input.size();
     // An LF that completes a CR of the previous piece was written with that CR.
     if (afterCr_ && in != end && *in == '\n') {
         ++in;
@@ -54,6 +56,7 @@ std::size_t LineBreakNormaliser::normalise(std::string_view input, char* out) {
         const char byte = *in++;
         if (byte == '\0') {
             ended_ = true;
+            nulOffset_ = givenBefore + static_cast<std::size_t>(in - 1 - input.data());
             break;
         }
         if (byte == '\r' || byte == '\n') {

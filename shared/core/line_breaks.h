@@ -22,6 +22,8 @@ public:
 
     // True once a NUL has been met: the rest of the stream does not count.
     bool ended() const { return ended_; }
+    // The NUL's offset in the stream, once met.
+    std::size_t nulOffset() const { return nulOffset_; }
     // CR LF pairs written so far.
     std::size_t lineBreaks() const { return lineBreaks_; }
 
@@ -29,6 +31,9 @@ private:
     bool afterCr_ = false;
     bool ended_ = false;
     std::size_t lineBreaks_ = 0;
+    // Bytes of the stream given before the current piece, and where its NUL stands.
+    std::size_t given_ = 0;
+    std::size_t nulOffset_ = 0;
 };
 
 // The whole text normalised at once.

@@ -50,7 +50,10 @@ void ProjectDocument::LoadFile(std::string_view name) {
         }
     }
     text.resize(used);
+    const std::optional<std::size_t> stoppedAt =
+        normaliser.ended() ? std::optional(normaliser.nulOffset()) : std::nullopt;
     replace(std::move(text), normaliser.lineBreaks());
+    loadStoppedAt_ = stoppedAt;
 }
 
 void ProjectDocument::SaveFile(std::string_view name) const {

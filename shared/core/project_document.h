@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     // Replaces the whole text with the file's content, line breaks normalised and cut at the
     // first NUL. On failure the text stays as it was.
     void LoadFile(std::string_view name);
+    // Where the last LoadFile that succeeded met a NUL and stopped: the NUL's offset in the file;
+    // nothing when it read the whole file.
+    std::optional<std::size_t> loadStoppedAt() const { return loadStoppedAt_; }
     // Writes the text byte for byte; the file holds either its old content or the whole text.
     void SaveFile(std::string_view name) const;
     // Line n without its CR LF, at most 4096 characters; the empty text beyond the last line.
@@ -55,6 +59,7 @@ private:
     Buffer text_;
     // The number of CR LF pairs in text_.
     std::size_t lineBreaks_ = 0;
+    std::optional<std::size_t> loadStoppedAt_;
     std::function<void()> onChanged_;
 };
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The built nveditor on its own X display, driven as a user drives it: the splash gives way to
 // the editor window, Save project through the menu and the save dialog, Compile project, a
-// paste with nothing copied, and closing the editor window.
+// paste with nothing copied, a pasted NUL, the history before Clear, and closing the editor
+// window.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -27,6 +29,8 @@ const QString kTitle = QStringLiteral("Tovrin Engine");
 const QRect kSplash(330, 337, 620, 261);
 const QRect kEditor(218, 225, 887, 632);
 constexpr int kTimerPeriodMs = 1000;
+// About the menu bar's height, in the editor's 11-pixel font.
+constexpr int kMenuBarHeight = 21;
 
 bool isEditorWindow(const ShownWindow& window) {
     return window.name == kTitle && window.geometry == kEditor;
@@ -156,14 +160,7 @@ private slots:
         const auto editor = desktop_->waitForWindow(isEditorWindow);
         QVERIFY2(editor.has_value(), "no editor window");
         QVERIFY(desktop_->keys(editor->id, {"ctrl+v", "shift+Insert"}));
-
-        // Save project, its dialog cancelled: "source" is written with the text of the view.
-        QVERIFY(openProjectMenu(*editor));
-        QVERIFY(desktop_->keys(editor->id, {"Down", "Return"}));
-        const auto dialog =
-            desktop_->waitForWindow([](const ShownWindow& w) { return w.name == "Save As"; });
-        QVERIFY2(dialog.has_value(), "no save dialog: the paste ended the editor");
-        QVERIFY(desktop_->keys(dialog->id, {"Escape"}));
+        QVERIFY2(saveWithDialogCancelled(*editor), "no save dialog: the paste ended the editor");
         QTRY_COMPARE_WITH_TIMEOUT(contentOf(root.filePath("source")),
                                   tovrin::test::editorTemplateReference(), tovrin::e2e::kWaitMs);
 
@@ -174,7 +171,67 @@ private slots:
         QCOMPARE(editor_->exitCode(), 0);
     }
 
+    // What is pasted is what is saved: a NUL, which a loaded file would end at, comes in as "?",
+    // as any character with no byte does.
+    void aPastedNulIsSavedAsShown() {
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
+            QSKIP("xclip is not installed");
+        }
+        const QDir root(folder_->path());
+        QVERIFY(root.mkpath("compiled"));
+        QVERIFY(startEditor(root.path()));
+        const auto editor = desktop_->waitForWindow(isEditorWindow);
+        QVERIFY2(editor.has_value(), "no editor window");
+        // xclip owns the clipboard, "X", NUL, "Y", for as long as the display lives.
+        QProcess clipboard;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), desktop_->display());
+        clipboard.setProcessEnvironment(environment);
+        clipboard.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-i"});
+        QVERIFY(clipboard.waitForStarted());
+        clipboard.write(QByteArray("X\0Y", 3));
+        clipboard.closeWriteChannel();
+        QVERIFY(clipboard.waitForFinished(tovrin::e2e::kWaitMs));
+
+        QVERIFY(desktop_->keys(editor->id, {"ctrl+Home", "Right", "ctrl+v"}));
+        QVERIFY(saveWithDialogCancelled(*editor));
+        const QByteArray shown = tovrin::test::editorTemplateReference();
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(root.filePath("source")),
+                                  shown.left(1) + "X?Y" + shown.mid(1), tovrin::e2e::kWaitMs);
+    }
+
+    // Clear is one more step of the history: undo brings its text back, and then what was typed
+    // before it goes too.
+    void clearKeepsTheHistoryBeforeIt() {
+        const QDir root(folder_->path());
+        QVERIFY(root.mkpath("compiled"));
+        QVERIFY(startEditor(root.path()));
+        const auto editor = desktop_->waitForWindow(isEditorWindow);
+        QVERIFY2(editor.has_value(), "no editor window");
+        QVERIFY(desktop_->keys(editor->id, {"ctrl+Home"}));
+        QVERIFY(desktop_->type(editor->id, QStringLiteral("X")));
+        // "Очистить окно редактора" stands left of the text view, under the menu bar; then a
+        // click into the view gives it the keys again.
+        const QPoint origin = editor->geometry.topLeft();
+        QVERIFY(desktop_->click(origin + QPoint(8 + 68, kMenuBarHeight + 40 + 16)));
+        QVERIFY(desktop_->click(origin + QPoint(176 + 300, kMenuBarHeight + 200)));
+        QVERIFY(desktop_->keys(editor->id, {"ctrl+z", "ctrl+z"}));
+        QVERIFY(saveWithDialogCancelled(*editor));
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(root.filePath("source")),
+                                  tovrin::test::editorTemplateReference(), tovrin::e2e::kWaitMs);
+    }
+
 private:
+    // Save project with its dialog cancelled: "source" is written with the text of the view.
+    bool saveWithDialogCancelled(const ShownWindow& editor) {
+        if (!openProjectMenu(editor) || !desktop_->keys(editor.id, {"Down", "Return"})) {
+            return false;
+        }
+        const auto dialog =
+            desktop_->waitForWindow([](const ShownWindow& w) { return w.name == "Save As"; });
+        return dialog && desktop_->keys(dialog->id, {"Escape"});
+    }
+
     bool startEditor(const QString& folder) {
         editor_ = std::make_unique<QProcess>();
         return tovrin::e2e::startProgram(*editor_, QStringLiteral(NVEDITOR_PATH), folder,

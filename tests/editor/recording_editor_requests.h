@@ -22,10 +22,13 @@ public:
     // The settings each dialog run was given.
     std::vector<FileDialogSettings> openRuns;
     std::vector<FileDialogSettings> saveRuns;
-    // Every request: "open dialog", "save dialog", "message", "hide editor", "close splash".
+    // Every request: "open dialog", "save dialog", "message", "notice", "hide editor",
+    // "close splash".
     std::vector<std::string> calls;
     // The texts of the message boxes (Windows-1251).
     std::vector<std::string> messages;
+    // The notices of the title, in order (UTF-8).
+    std::vector<std::string> notices;
 
     std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings) override {
         calls.push_back("open dialog");
@@ -40,6 +43,10 @@ public:
     void ShowMessageBox(std::string_view text) override {
         calls.push_back("message");
         messages.emplace_back(text);
+    }
+    void ShowTextNotice(std::string_view notice) override {
+        calls.push_back("notice");
+        notices.emplace_back(notice);
     }
     void HideEditorWindow() override { calls.push_back("hide editor"); }
     void CloseSplashWindow() override { calls.push_back("close splash"); }

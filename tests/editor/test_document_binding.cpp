@@ -146,6 +146,12 @@ private slots:
         QTest::newRow("characters without a byte become ?")
             << three << at(4, all({keys("€中"), paste(QString::fromUtf8("😀\u2028a"))}))
             << QStringLiteral("Имя\n€??\naСтарт\nКонец\n");
+        // A loaded text ends before a NUL: the view shows the "?" the file will hold.
+        QTest::newRow("a NUL pasted or typed becomes ?")
+            << three
+            << at(1, all({pasteCopied(QStringLiteral("X") + QChar(u'\0') + QStringLiteral("Y")),
+                          paste(QString(QChar(u'\0')))}))
+            << QStringLiteral("ИX?Y?мя\nСтарт\nКонец\n");
         QTest::newRow("undo and redo")
             << three
             << all({at(6, keys("ab")), at(0, paste("x\ny\n")), key(Qt::Key_Z, Qt::ControlModifier),
@@ -321,6 +327,24 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), expected);
     }
 
+    // A soft break alone is no text: copying or cutting it leaves the clipboard and the text as
+    // they were.
+    void aSoftBreakAloneIsNotCopied() {
+        ProjectDocument document;
+        ProjectTextView view;
+        DocumentBinding binding(document, &view);
+        const std::string text = cp1251(longParagraph(kThreeBlocks) + "\r\n").toStdString();
+        document.SetText(text);
+        const int cut = view.document()->firstBlock().length() - 1;
+        for (const QKeySequence::StandardKey command : {QKeySequence::Copy, QKeySequence::Cut}) {
+            QApplication::clipboard()->setText(QStringLiteral("kept"));
+            moveTo(&view, cut + 1, cut);
+            QTest::keySequence(&view, command);
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+            QCOMPARE(document.Text(), text);
+        }
+    }
+
     // A command's text with long paragraphs replaces one without, and undo brings either back.
     void commandsWithLongParagraphsAreUndone() {
         ProjectDocument document;
@@ -340,8 +364,9 @@ private slots:
         QCOMPARE(shownDocument(document), second);
     }
 
-    // Each command's replacement can be undone, yet the view keeps no more than the one text it
-    // replaced: Qt would otherwise hold every removed text for as long as the view lives.
+    // Each command is one more step of the history, yet the texts the commands replaced are not
+    // kept past a budget: Qt would otherwise hold every removed text for as long as the view
+    // lives.
     void replacedTextsAreNotKeptForever() {
         ProjectDocument document;
         ProjectTextView view;
@@ -359,8 +384,13 @@ private slots:
             document.SetText(texts[round % 2]);
         }
         tovrin::test::checkMemoryFlat(before, tovrin::test::measureMemory());
-        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(document.Text(), texts[0]);
+        // Two commands more, undone one step each, and then the text before them.
+        document.SetText("a");
+        document.SetText("b");
+        for (const std::string& text : {std::string("a"), texts[1]}) {
+            QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(document.Text(), text);
+        }
     }
 };
 

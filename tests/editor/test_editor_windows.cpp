@@ -360,6 +360,48 @@ private slots:
         QCOMPARE(view->statusTip(), QString("18 — читалка эту строку не читает"));
     }
 
+    // The caret's tip follows lines that change around it though the caret keeps its block: a
+    // soft break made plain, a long paragraph pasted over a break.
+    void caretTipFollowsLinesThatChange_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::function<void(QPlainTextEdit*)>>("edit");
+        QTest::addColumn<QString>("tip");
+        const QString longLine = QStringLiteral("слово ").repeated(500);
+        QTest::newRow("Enter at a soft break")
+            << "Name\nCaption\n" + longLine + "\nA\n"
+            << std::function([](QPlainTextEdit* view) {
+                   view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(3)));
+                   QCOMPARE(view->statusTip(), QString("2 — стартовое сообщение страницы"));
+                   QTest::keyClick(view, Qt::Key_Return);
+               })
+            << "3 — подпись кнопки A";
+        // Two blocks in place of two lines: the caret keeps its block, the view its count.
+        QTest::newRow("a long paragraph pasted over a break")
+            << "Name\nCaption\nStart\n"
+            << std::function([](QPlainTextEdit* view) {
+                   QTextCursor over(view->document());
+                   over.setPosition(2);
+                   over.setPosition(7, QTextCursor::KeepAnchor);
+                   view->setTextCursor(over);
+                   QApplication::clipboard()->setText(QStringLiteral("слово ").repeated(200));
+                   view->paste();
+                   QCOMPARE(view->textCursor().blockNumber(), 1);
+                   QCOMPARE(view->document()->blockCount(), 4);
+               })
+            << "0 — не читается";
+    }
+    void caretTipFollowsLinesThatChange() {
+        QFETCH(QString, text);
+        QFETCH(std::function<void(QPlainTextEdit*)>, edit);
+        QFETCH(QString, tip);
+        Form2->show();
+        Form2->document().SetText(cp1251(text.replace("\n", "\r\n")).toStdString());
+        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
+        edit(view);
+        QCOMPARE(view->statusTip(), tip);
+        QCOMPARE(view->accessibleDescription(), tip);
+    }
+
     // Service → Check the quiz, from the keyboard: the text in the view is page 1 of the quiz in
     // "compiled"; a character replaced while typing is reported at its line, and choosing that
     // finding puts the caret there.
@@ -651,7 +693,7 @@ private slots:
     }
 
     // Clear, Open project and the language reference replace the text without a question, and
-    // each is one undoable step; the template itself is where the history starts.
+    // each is one more step of the undo history; the template itself is where it starts.
     void commandsThatReplaceTheTextAreOneUndoableStep_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QByteArray>("replaced");
@@ -696,6 +738,11 @@ private slots:
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(text(), before);
         QCOMPARE(cp1251(view->toPlainText().replace("\n", "\r\n")), before);
+        // The history before the command is kept: what was typed goes next, and comes back.
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(), templateBytes());
+        QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(text(), before);
         QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(text(), replaced);
         // Typed on the replaced text, and undone back to it.

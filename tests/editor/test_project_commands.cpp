@@ -155,7 +155,12 @@ private slots:
 
         QCOMPARE(raised.value_or(QByteArray()), fill(failure, workspace.path()));
         QCOMPARE(editor.text(), loaded.isNull() ? templateBytes() : loaded);
-        QCOMPARE(editor.requests.calls, std::vector<std::string>{"open dialog"});
+        // A text that stopped at a NUL is told of.
+        std::vector<std::string> calls{"open dialog"};
+        if (kind == "file" && content.contains('\0')) {
+            calls.push_back("notice");
+        }
+        QCOMPARE(editor.requests.calls, calls);
         // A confirmed dialog remembers the path, also when the file then fails to load.
         QCOMPARE(bytes(editor.commands.OpenDialog1().fileName),
                  bytes(chosen.isEmpty() ? "*.nvk" : name));
@@ -163,6 +168,60 @@ private slots:
         if (kind == "file") {
             QCOMPARE(workspace.read(chosen), content);
         }
+    }
+
+    // A file read only up to a NUL: the title says where it was cut, and the first save over it
+    // (the file chosen, or the page "compiled\source.nvk" that every save writes) keeps it whole
+    // beside it first, under a name no file has yet.
+    void aFileCutAtANulIsToldAndKeptWhole_data() {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("saved over itself") << "cut.nvk"
+                                           << "cut.nvk"
+                                           << "cut.nvk.bak";
+        QTest::newRow("the page every save writes") << "compiled/source.nvk"
+                                                    << "other.nvk"
+                                                    << "compiled/source.nvk.bak";
+        QTest::newRow("a copy there already") << "cut.nvk"
+                                              << "cut.nvk"
+                                              << "cut.nvk.bak2";
+    }
+    void aFileCutAtANulIsToldAndKeptWhole() {
+        QFETCH(QString, opened);
+        QFETCH(QString, chosen);
+        QFETCH(QString, copy);
+        Workspace workspace;
+        workspace.makeDir("compiled");
+        const QByteArray whole("x\0y\r\nz\r\n", 8);
+        workspace.write(opened, whole);
+        if (copy.endsWith("bak2")) {
+            workspace.write(opened + ".bak", "an older copy");
+        }
+        Editor editor;
+        editor.requests.openAnswers.push_back(workspace.name(opened));
+        editor.commands.N4Click();
+        QCOMPARE(editor.text(), QByteArray("x"));
+        const std::string cut = "текст обрезан на байте 2 файла: там нулевой байт";
+        QCOMPARE(editor.requests.notices, std::vector<std::string>{cut});
+
+        for (int save = 0; save < 2; ++save) {
+            editor.requests.saveAnswers.push_back(workspace.name(chosen));
+            editor.commands.N3Click();
+        }
+        QCOMPARE(workspace.read(opened), QByteArray("x"));
+        QCOMPARE(workspace.read(copy), whole);
+        QCOMPARE(editor.requests.notices.back(),
+                 cut + "; файл целиком сохранён как «" + workspace.name(copy) + "»");
+        // Kept once: the second save wrote over the cut text alone.
+        QVERIFY(
+            !QFile::exists(workspace.path(opened + (copy.endsWith("bak2") ? ".bak3" : ".bak2"))));
+
+        // A text read whole says nothing more.
+        workspace.write("whole.nvk", "w\r\n");
+        editor.requests.openAnswers.push_back(workspace.name("whole.nvk"));
+        editor.commands.N4Click();
+        QCOMPARE(editor.requests.notices.back(), std::string());
     }
 
     void openingTheSameTextLeavesTheViewAlone() {

@@ -110,6 +110,10 @@ private slots:
             QCOMPARE(QByteArray::fromStdString(document.LineAt(i)), lines[i]);
         }
         QCOMPARE(document.LineAt(lines.size() + 1), std::string());
+        // Where the text stopped, for the editor to tell.
+        const qsizetype nul = file.indexOf('\0');
+        QCOMPARE(document.loadStoppedAt(),
+                 nul < 0 ? std::nullopt : std::optional(static_cast<std::size_t>(nul)));
         QCOMPARE(document.LineAt(17),
                  document.LineCount() > 17 ? document.LineAt(17) : std::string());
 
@@ -151,6 +155,8 @@ private slots:
         document.LoadFile("big.nvk");
         const std::string expected = referenceLoad(raw);
         QVERIFY(document.Text() == expected);
+        QCOMPARE(document.loadStoppedAt(),
+                 withNul ? std::optional(kPiece + 1000) : std::optional<std::size_t>());
         const auto breaks = std::count(expected.begin(), expected.end(), '\n');
         const bool endsWithBreak = expected.size() >= 2 && expected.ends_with("\r\n");
         QCOMPARE(document.LineCount(), std::size_t(breaks + (endsWithBreak ? 0 : 1)));
