@@ -30,7 +30,9 @@
 
 using tovrin::e2e::AccessibilityBus;
 using tovrin::e2e::AccessibleNode;
+using tovrin::e2e::boxText;
 using tovrin::e2e::Desktop;
+using tovrin::e2e::shownBox;
 using tovrin::e2e::ShownWindow;
 using tovrin::test::BrowserPage;
 using tovrin::test::DevToolsBrowser;
@@ -47,24 +49,6 @@ QString slotOf(const QString& page, std::size_t slot) {
     tovrin::ProjectDocument document;
     document.LoadFile(page.toStdString());
     return QString::fromStdString(tovrin::cp1251::toUtf8(document.LineAt(slot)));
-}
-
-std::optional<AccessibleNode> named(const AccessibleNode& root, const QString& role,
-                                    const QString& name) {
-    return root.find(
-        [&](const AccessibleNode& node) { return node.role == role && node.name == name; });
-}
-
-// The box a program shows, with its text, if one is shown.
-std::optional<AccessibleNode> shownBox(const AccessibleNode& program) {
-    return program.find([](const AccessibleNode& node) {
-        return (node.role == "dialog" || node.role == "alert") && node.has("showing") &&
-               node.find([](const AccessibleNode& n) { return n.role == "label"; });
-    });
-}
-
-QString boxText(const AccessibleNode& box) {
-    return box.find([](const AccessibleNode& n) { return n.role == "label"; })->name;
 }
 
 // The processes running the program `path`.
@@ -262,7 +246,7 @@ private:
             return {};
         }
         const auto shown = bus_.waitFor(kEditor, [](const AccessibleNode& program) {
-            const auto view = named(program, "text", QStringLiteral("Текст проекта"));
+            const auto view = program.named("text", QStringLiteral("Текст проекта"));
             return view && view->has("showing");
         });
         const auto window = desktop_.waitForWindow(
@@ -293,7 +277,7 @@ private:
             QString::fromStdString(tovrin::cp1251::toUtf8(file.readAll().toStdString()))
                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const auto opened = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
-            const auto view = named(program, "text", QStringLiteral("Текст проекта"));
+            const auto view = program.named("text", QStringLiteral("Текст проекта"));
             return view && view->text == text;
         });
         if (!opened || !desktop_.giveFocus(window->id)) {

@@ -63,6 +63,28 @@ std::optional<AccessibleNode> AccessibleNode::find(
     return found.isEmpty() ? std::nullopt : std::optional(found.first());
 }
 
+std::optional<AccessibleNode> AccessibleNode::named(const QString& role,
+                                                    const QString& name) const {
+    return find([&](const AccessibleNode& node) { return node.role == role && node.name == name; });
+}
+
+bool isBox(const AccessibleNode& node) {
+    return node.role == QStringLiteral("dialog") || node.role == QStringLiteral("alert");
+}
+
+std::optional<AccessibleNode> shownBox(const AccessibleNode& program) {
+    return program.find([](const AccessibleNode& node) {
+        return isBox(node) && node.has(QStringLiteral("showing")) &&
+               node.find([](const AccessibleNode& n) { return n.role == QStringLiteral("label"); });
+    });
+}
+
+QString boxText(const AccessibleNode& box) {
+    const auto label =
+        box.find([](const AccessibleNode& n) { return n.role == QStringLiteral("label"); });
+    return label ? label->name : QString();
+}
+
 AccessibilityBus::~AccessibilityBus() {
     for (QProcess* process : {&accessibilityBus_, &sessionBus_}) {
         if (process->state() != QProcess::NotRunning) {

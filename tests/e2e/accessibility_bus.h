@@ -28,7 +28,16 @@ struct AccessibleNode {
     QList<AccessibleNode> findAll(const std::function<bool(const AccessibleNode&)>& accept) const;
     std::optional<AccessibleNode> find(
         const std::function<bool(const AccessibleNode&)>& accept) const;
+    // The first object below this one with the role and the name.
+    std::optional<AccessibleNode> named(const QString& role, const QString& name) const;
 };
+
+// Whether the object is a box: a message box, an error box, a dialog.
+bool isBox(const AccessibleNode& node);
+// The box the program shows, with a text, if one is shown.
+std::optional<AccessibleNode> shownBox(const AccessibleNode& program);
+// The text of a box: its first label.
+QString boxText(const AccessibleNode& box);
 
 class AccessibilityBus {
 public:

@@ -23,7 +23,10 @@
 
 using tovrin::e2e::AccessibilityBus;
 using tovrin::e2e::AccessibleNode;
+using tovrin::e2e::boxText;
 using tovrin::e2e::Desktop;
+using tovrin::e2e::isBox;
+using tovrin::e2e::shownBox;
 
 namespace {
 
@@ -58,28 +61,6 @@ std::optional<RunningReader> runningReader() {
         }
     }
     return std::nullopt;
-}
-
-bool isBox(const AccessibleNode& node) {
-    return node.role == "dialog" || node.role == "alert";
-}
-
-// The text of the box the program shows, if one is shown.
-std::optional<AccessibleNode> shownBox(const AccessibleNode& program) {
-    return program.find([](const AccessibleNode& node) {
-        return isBox(node) && node.has("showing") &&
-               node.find([](const AccessibleNode& n) { return n.role == "label"; });
-    });
-}
-
-QString boxText(const AccessibleNode& box) {
-    return box.find([](const AccessibleNode& n) { return n.role == "label"; })->name;
-}
-
-std::optional<AccessibleNode> named(const AccessibleNode& root, const QString& role,
-                                    const QString& name) {
-    return root.find(
-        [&](const AccessibleNode& node) { return node.role == role && node.name == name; });
 }
 
 }  // namespace
@@ -132,15 +113,15 @@ private slots:
         auto box = *shownBox(*reader);
         QCOMPARE(box.name, kTitle);
         QCOMPARE(boxText(box), slotOf(page, 2));
-        QVERIFY(bus_->act(kReader, named(box, "push button", "OK")->path, "Press"));
+        QVERIFY(bus_->act(kReader, box.named("push button", "OK")->path, "Press"));
 
         // The window: named by its caption, with the info text, the picture and the player.
         const QString caption = slotOf(page, 1);
         reader = bus_->waitFor(kReader, [&](const AccessibleNode& p) {
-            return named(p, "frame", caption) && !shownBox(p);
+            return p.named("frame", caption) && !shownBox(p);
         });
         QVERIFY2(reader, "no reader window on the bus");
-        QVERIFY(named(*reader, "label", slotOf(page, 17)));
+        QVERIFY(reader->named("label", slotOf(page, 17)));
         const auto picture =
             reader->find([](const AccessibleNode& n) { return n.role == "image"; });
         QVERIFY(picture);
@@ -148,12 +129,12 @@ private slots:
         QVERIFY2(picture->description.startsWith("JPG, "), qPrintable(picture->description));
         QVERIFY(picture->description.contains(u'×'));
         for (int answer = 3; answer <= 6; ++answer) {
-            QVERIFY2(named(*reader, "push button", slotOf(page, answer)),
+            QVERIFY2(reader->named("push button", slotOf(page, answer)),
                      qPrintable(slotOf(page, answer)));
         }
 
         // The player: nine named buttons, enabled as the strip shows them.
-        const auto player = named(*reader, "tool bar", "Проигрыватель");
+        const auto player = reader->named("tool bar", "Проигрыватель");
         QVERIFY(player);
         QStringList names;
         QStringList enabled;
@@ -170,12 +151,12 @@ private slots:
         // Play pressed through the bus: the strip now plays.
         QVERIFY(bus_->act(kReader, player->children.at(0).path, "Press"));
         reader = bus_->waitFor(kReader, [](const AccessibleNode& p) {
-            const auto pause = named(p, "push button", "Пауза");
+            const auto pause = p.named("push button", "Пауза");
             return pause && pause->has("enabled");
         });
         QVERIFY2(reader, "Pause never became usable");
         enabled.clear();
-        const auto playing = named(*reader, "tool bar", "Проигрыватель");
+        const auto playing = reader->named("tool bar", "Проигрыватель");
         QVERIFY(playing);
         for (const AccessibleNode& button : playing->children) {
             if (button.has("enabled")) {
@@ -185,19 +166,18 @@ private slots:
         QCOMPARE(enabled, (QStringList{"Пауза", "Стоп", "Следующий", "Предыдущий"}));
 
         // An answer: its response, read as text.
-        QVERIFY(bus_->act(kReader, named(*reader, "push button", slotOf(page, 3))->path, "Press"));
+        QVERIFY(bus_->act(kReader, reader->named("push button", slotOf(page, 3))->path, "Press"));
         reader =
             bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
         QVERIFY2(reader, "no response on the bus");
         box = *shownBox(*reader);
         QCOMPARE(boxText(box), slotOf(page, 11));
-        QVERIFY(bus_->act(kReader, named(box, "push button", "OK")->path, "Press"));
+        QVERIFY(bus_->act(kReader, box.named("push button", "OK")->path, "Press"));
 
         // A page that is missing: its error box, read as text.
         reader = bus_->waitFor(kReader, [](const AccessibleNode& p) { return !shownBox(p); });
         QVERIFY(reader);
-        QVERIFY(
-            bus_->act(kReader, named(*reader, "push button", "Вторая страница")->path, "Press"));
+        QVERIFY(bus_->act(kReader, reader->named("push button", "Вторая страница")->path, "Press"));
         reader =
             bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
         QVERIFY2(reader, "no error box on the bus");
@@ -217,7 +197,7 @@ private slots:
         auto reader =
             bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
         QVERIFY(reader);
-        QVERIFY(bus_->act(kReader, named(*shownBox(*reader), "push button", "OK")->path, "Press"));
+        QVERIFY(bus_->act(kReader, shownBox(*reader)->named("push button", "OK")->path, "Press"));
         const auto window = desktop_->waitForWindow(
             [](const tovrin::e2e::ShownWindow& w) { return w.geometry.width() == 854; });
         QVERIFY2(window, "no reader window");
@@ -225,9 +205,9 @@ private slots:
         // The screen reader moves the focus to the strip: the button under the mark is Play.
         reader = bus_->waitFor(kReader, [](const AccessibleNode& p) { return !shownBox(p); });
         QVERIFY(reader);
-        QVERIFY(bus_->act(kReader, named(*reader, "tool bar", "Проигрыватель")->path, "SetFocus"));
+        QVERIFY(bus_->act(kReader, reader->named("tool bar", "Проигрыватель")->path, "SetFocus"));
         auto focusedButton = [&](const AccessibleNode& p) -> QString {
-            const auto player = named(p, "tool bar", "Проигрыватель");
+            const auto player = p.named("tool bar", "Проигрыватель");
             if (!player) {
                 return {};
             }
@@ -258,11 +238,11 @@ private slots:
         environment.insert("LANGUAGE", "ru");
         QVERIFY(startProgram(NVEDITOR_PATH, folder_->path(), environment));
         auto editor = bus_->waitFor(kEditor, [](const AccessibleNode& p) {
-            return named(p, "text", "Текст проекта").has_value();
+            return p.named("text", "Текст проекта").has_value();
         });
         QVERIFY2(editor, "no editor window on the bus");
-        QVERIFY(named(*editor, "text", "Номера строк"));
-        QVERIFY(named(*editor, "push button", "Очистить окно редактора"));
+        QVERIFY(editor->named("text", "Номера строк"));
+        QVERIFY(editor->named("push button", "Очистить окно редактора"));
         // The splash, hidden for good, is no longer one of the program's windows.
         QCOMPARE(editor->children.size(), 1);
 
@@ -279,7 +259,7 @@ private slots:
                 .has_value();
         });
         QVERIFY2(editor, "no open dialog on the bus");
-        QVERIFY(named(*editor, "push button", "Отмена"));
+        QVERIFY(editor->named("push button", "Отмена"));
     }
 
     // Service → Play from the keyboard: the built reader plays the quiz in "compiled" with the
@@ -295,7 +275,7 @@ private slots:
         QVERIFY(startProgram(NVEDITOR_PATH, folder_->path()));
         QVERIFY2(bus_->waitFor(kEditor,
                                [](const AccessibleNode& p) {
-                                   return named(p, "text", "Текст проекта").has_value();
+                                   return p.named("text", "Текст проекта").has_value();
                                }),
                  "no editor window on the bus");
         const auto window = desktop_->waitForWindow(
@@ -341,7 +321,7 @@ private slots:
             bus_->waitFor(kReader, [](const AccessibleNode& p) { return shownBox(p).has_value(); });
         QVERIFY(reader);
         QCOMPARE(boxText(*shownBox(*reader)), longText);
-        QVERIFY(bus_->act(kReader, named(*shownBox(*reader), "push button", "OK")->path, "Press"));
+        QVERIFY(bus_->act(kReader, shownBox(*reader)->named("push button", "OK")->path, "Press"));
         // Then the music's error box, as the folder has none; then the window, named by an
         // empty caption. An empty answer's response is an empty box.
         reader = bus_->waitFor(kReader, [&](const AccessibleNode& p) {
@@ -349,9 +329,9 @@ private slots:
             return box && boxText(*box) != longText;
         });
         QVERIFY(reader);
-        QVERIFY(bus_->act(kReader, named(*shownBox(*reader), "push button", "OK")->path, "Press"));
+        QVERIFY(bus_->act(kReader, shownBox(*reader)->named("push button", "OK")->path, "Press"));
         reader = bus_->waitFor(kReader, [](const AccessibleNode& p) {
-            return !shownBox(p) && named(p, "push button", "Вторая страница");
+            return !shownBox(p) && p.named("push button", "Вторая страница");
         });
         QVERIFY(reader);
         const auto answerA = reader->find([](const AccessibleNode& n) {
