@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kMaxChannels = 2;
 constexpr std::int64_t kChunkFrames = 8192;
+// A 16-bit sample as a float in [-1, 1).
+constexpr float kFullScale = 32768.0F;
 // LAME's quality: 0 is the best and slowest; background music needs neither.
 constexpr double kMp3Compression = 0.5;
 
@@ -94,19 +96,21 @@ TranscodedSound transcodeForBrowsers(std::string_view name) {
     if (!encoder) {
         throw EMCIDeviceError(sf_strerror(nullptr));
     }
+    // The encoder is given floats: given 16-bit stereo frames, Debian's libsndfile 1.2.0 encodes
+    // MP3 from a buffer it has not filled (valgrind says so), and the music comes out as noise.
     const int inChannels = sound.channels();
     std::vector<std::int16_t> samples(static_cast<std::size_t>(kChunkFrames * inChannels));
-    std::vector<std::int16_t> kept(static_cast<std::size_t>(kChunkFrames * channels));
+    std::vector<float> kept(static_cast<std::size_t>(kChunkFrames * channels));
     for (std::int64_t frames; (frames = sound.read(samples.data(), kChunkFrames)) > 0;) {
-        const std::int16_t* written = samples.data();
-        if (inChannels != channels) {
-            for (std::int64_t frame = 0; frame < frames; ++frame) {
-                std::copy_n(samples.begin() + frame * inChannels, channels,
-                            kept.begin() + frame * channels);
+        for (std::int64_t frame = 0; frame < frames; ++frame) {
+            for (int channel = 0; channel < channels; ++channel) {
+                kept[static_cast<std::size_t>(frame * channels + channel)] =
+                    static_cast<float>(
+                        samples[static_cast<std::size_t>(frame * inChannels + channel)]) /
+                    kFullScale;
             }
-            written = kept.data();
         }
-        if (sf_writef_short(encoder.get(), written, frames) != frames) {
+        if (sf_writef_float(encoder.get(), kept.data(), frames) != frames) {
             throw EMCIDeviceError(sf_strerror(encoder.get()));
         }
     }
