@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "editor_texts.h"
@@ -22,15 +21,24 @@ bool isDirectory(const std::string& path) {
 
 }  // namespace
 
-// No separator, no control character (an escape sequence would reach every terminal that lists
-// the folder), none of <>:"|?*.
+// No separator, no control character, C1 included (an escape sequence would reach every terminal
+// that lists the folder), none of <>:"|?*.
 bool isValidProjectName(std::string_view name) {
     const auto invalid = [](unsigned char c) {
         return c < 0x20 || c == 0x7F ||
                std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos;
     };
-    return !name.empty() && name != "." && name != ".." &&
-           std::none_of(name.begin(), name.end(), invalid);
+    // U+0080 to U+009F, as UTF-8: C2 80 to C2 9F.
+    const auto c1Control = [name](std::size_t at) {
+        return static_cast<unsigned char>(name[at]) == 0xC2 && at + 1 < name.size() &&
+               (static_cast<unsigned char>(name[at + 1]) & 0xE0) == 0x80;
+    };
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if (invalid(static_cast<unsigned char>(name[at])) || c1Control(at)) {
+            return false;
+        }
+    }
+    return !name.empty() && name != "." && name != "..";
 }
 
 void makeProjectDirectory(std::string_view name) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "export_command_line.h"
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -48,13 +49,13 @@ ExportCommandLine readExportCommandLine(std::span<const char* const> arguments) 
                     {},
                     "nvexport (Tovrin Engine) " TOVRIN_KIT_VERSION "\n"};
         } else if (!optionsEnded && text.size() > 1 && text.front() == '-') {
-            return refuse("неизвестный ключ «" + std::string(text) + "»");
+            return refuse("неизвестный ключ «" + shownOnTerminal(text) + "»");
         } else if (text.empty()) {
             return refuse("пустое имя");
         } else if (text.find('\\') != std::string_view::npos) {
             // The kit's names take "\" for a separator; a host name holding one would name
             // another file.
-            return refuse("имя с «\\» не поддерживается: " + std::string(text));
+            return refuse("имя с «\\» не поддерживается: " + shownOnTerminal(text));
         } else {
             names.push_back(text);
         }
@@ -63,6 +64,27 @@ ExportCommandLine readExportCommandLine(std::span<const char* const> arguments) 
         return refuse("нужны два имени: папка викторины и файл страницы");
     }
     return {ExportCommandLine::Action::Export, std::string(names[0]), std::string(names[1]), {}};
+}
+
+std::string shownOnTerminal(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    char escape[8];
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            shown += escape;
+        } else if (byte == 0xC2 && (next & 0xE0) == 0x80) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", next);
+            shown += escape;
+            ++at;
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
 }
 
 }  // namespace tovrin::web

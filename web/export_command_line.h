@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tovrin::web {
 
@@ -22,5 +23,9 @@ struct ExportCommandLine {
 
 // The arguments after the program's name.
 ExportCommandLine readExportCommandLine(std::span<const char* const> arguments);
+
+// `text` as a terminal may show it: each control character, C1 included (which a quiz's file
+// names may hold), written as an escape ("\x1b", "\u009b") instead of acted on.
+std::string shownOnTerminal(std::string_view text);
 
 }  // namespace tovrin::web

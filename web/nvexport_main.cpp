@@ -15,7 +15,7 @@
 namespace {
 
 void printFailure(const std::string& text) {
-    std::fprintf(stderr, "nvexport: %s\n", text.c_str());
+    std::fprintf(stderr, "nvexport: %s\n", tovrin::web::shownOnTerminal(text).c_str());
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
             break;
     }
 
-    std::printf("Викторина: %s\n", line.folder.c_str());
+    std::printf("Викторина: %s\n", tovrin::web::shownOnTerminal(line.folder).c_str());
     std::fflush(stdout);
     try {
         tovrin::web::ReaderExportAssets assets;
@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
         for (const std::string& failure : report.failures) {
             printFailure(failure);
         }
-        std::printf("Страница: %s, %zu КБ\n", line.output.c_str(),
+        std::printf("Страница: %s, %zu КБ\n", tovrin::web::shownOnTerminal(line.output).c_str(),
                     (report.pageBytes + 1023) / 1024);
         return 0;
     } catch (const tovrin::Exception& failure) {

@@ -6,13 +6,17 @@
 
 #include <cerrno>
 
+#include "failure_texts.h"
 #include "failures.h"
 #include "file_names.h"
 #include "file_replace.h"
+#include "page_files.h"
 #include "web_page.h"
 
 namespace tovrin::web {
 namespace {
+
+constexpr std::string_view kPageOverQuizFile = "Страница не может заменить файл викторины: «%s»";
 
 // A folder that is not there plays nothing: there is no page to make.
 void requireFolder(const std::string& folder) {
@@ -23,6 +27,28 @@ void requireFolder(const std::string& folder) {
     }
     if (!S_ISDIR(status.st_mode)) {
         throw EFOpenError::forFile(folder, ENOTDIR);
+    }
+}
+
+// The page never replaces a file the quiz plays: its pages, its music, its picture.
+void refuseQuizFile(const QuizToExport& quiz, const RecordedQuiz& recorded,
+                    std::string_view output) {
+    struct stat target {};
+    if (stat(hostPath(output).c_str(), &target) != 0) {
+        return;
+    }
+    std::vector<std::string> names(reader::kPageFiles.begin(), reader::kPageFiles.end());
+    names.emplace_back(reader::kMusicFile);
+    if (!recorded.pictureName.empty()) {
+        names.push_back(recorded.pictureName);
+    }
+    for (const std::string& name : names) {
+        struct stat file {};
+        const std::string path = hostPath(nameInFolder(quiz.folder, name));
+        if (stat(path.c_str(), &file) == 0 && file.st_dev == target.st_dev &&
+            file.st_ino == target.st_ino) {
+            throw Exception(texts::formatMessage(kPageOverQuizFile, {fullPathText(output)}));
+        }
     }
 }
 
@@ -39,6 +65,7 @@ void collectFailures(const std::vector<Step>& steps, std::vector<std::string>& f
 ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets) {
     requireFolder(quiz.folder);
     const RecordedQuiz recorded = recordQuiz(quiz, assets);
+    refuseQuizFile(quiz, recorded, output);
     ExportReport report;
     collectFailures(recorded.startUp, report.failures);
     if (recorded.picture && recorded.picture->decodeFailure) {

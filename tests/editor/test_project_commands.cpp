@@ -403,7 +403,7 @@ private slots:
                                          << "" << QByteArray("Invalid project name \"\"");
         for (const char* name :
              {".", "..", "../x", "/tmp/x", "a\\b", "a/b", "\\x", "a:b", "a*b", "a?b", "a<b", "a>b",
-              "a|b", "a\"b", "tab\t", "\x1b[31mred", "del\x7f"}) {
+              "a|b", "a\"b", "tab\t", "\x1b[31mred", "del\x7f", "c1\xc2\x98"}) {
             // Control characters stand escaped in the row's name, not raw in the test log.
             QTest::addRow("refused %s",
                           QByteArray(name).toPercentEncoding("/\\.:*?<>|\"[").constData())

@@ -112,6 +112,28 @@ private slots:
                    return errors;
                })
             << false;
+        // A file name from a page reaches the terminal as characters, never as a command to it.
+        QTest::newRow("a picture named with an escape sequence")
+            << std::function([](const QString& folder) {
+                   QFile page(folder + "/quiz/source.nvk");
+                   QVERIFY(page.open(QIODevice::ReadOnly));
+                   QList<QByteArray> lines = page.readAll().split('\n');
+                   page.close();
+                   // 0x98, the one byte Windows-1251 leaves free, reads as the C1 control U+0098.
+                   lines[16] = "\x1b]0;owned\x07\x1b[31mred\x98.bmp\r";
+                   tovrin::test::writeBytes(page.fileName(), lines.join('\n'));
+               })
+            << QStringList{"quiz", "out.html"} << 0
+            << says(
+                   "nvexport: Cannot open file \"\\x1b]0;owned\\x07\\x1b[31mred\\u0098.bmp\"."
+                   " No such file or directory.\n")
+            << false;
+        QTest::newRow("the page over a page of the quiz")
+            << nothing << QStringList{"quiz", "quiz/source.nvk"} << 1
+            << says(
+                   "nvexport: Страница не может заменить файл викторины:"
+                   " «%1/quiz/source.nvk».\n")
+            << true;
         QTest::newRow("no such folder")
             << nothing << QStringList{"none", "out.html"} << 1
             << says("nvexport: Cannot open file \"%1/none\". No such file or directory.\n") << true;
@@ -158,6 +180,7 @@ private slots:
         }
         tovrin::test::writeBytes(folder + "/out.html", kOldPage);
         prepare(folder);
+        const QByteArray pageOne = tovrin::test::readBytes(folder + "/quiz/source.nvk");
         for (QString& argument : arguments) {
             argument.replace(QStringLiteral("%1"), folder);
         }
@@ -165,6 +188,8 @@ private slots:
         const Run run = nvexport(arguments, folder);
         QCOMPARE(run.err, errors(folder));
         QCOMPARE(run.exitCode, exitCode);
+        // The quiz it reads is never written.
+        QCOMPARE(tovrin::test::readBytes(folder + "/quiz/source.nvk"), pageOne);
         const QByteArray page = tovrin::test::readBytes(folder + "/out.html");
         if (keepsOldPage) {
             QCOMPARE(page, kOldPage);
