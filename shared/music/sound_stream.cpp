@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -61,6 +62,8 @@ SoundStream::SoundStream(std::string_view name) : name_(name), path_(hostPath(na
     }
     sampleRate_ = info.samplerate;
     channels_ = info.channels;
+    const int encoding = info.format & SF_FORMAT_SUBMASK;
+    floatingPoint_ = encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
     // A length the file cannot know (SF_COUNT_MAX) or could never hold is taken only as far as
     // microseconds of it can be counted; the data's end sets the real one.
     frames_ = std::clamp<std::int64_t>(info.frames, 0, kLongestFrames);
@@ -102,7 +105,19 @@ void SoundStream::seek(std::int64_t frame) {
 }
 
 std::int64_t SoundStream::read(std::int16_t* samples, std::int64_t count) {
-    const sf_count_t got = count > 0 ? sf_readf_short(file_.get(), samples, count) : 0;
+    sf_count_t got = 0;
+    if (count > 0 && floatingPoint_) {
+        floats_.resize(static_cast<std::size_t>(count * channels_));
+        got = sf_readf_float(file_.get(), floats_.data(), count);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) *
+                                        static_cast<std::size_t>(channels_);
+             ++i) {
+            const float scaled = std::clamp(floats_[i] * 32768.0F, -32768.0F, 32767.0F);
+            samples[i] = static_cast<std::int16_t>(std::lrint(scaled));
+        }
+    } else if (count > 0) {
+        got = sf_readf_short(file_.get(), samples, count);
+    }
     if (got <= 0) {
         // The data ends here, whatever the header claimed; a decoding error ends it too.
         if (count > 0) {

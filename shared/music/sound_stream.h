@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sf_private_tag;
 struct SF_INFO;
@@ -52,6 +53,10 @@ private:
     int channels_ = 0;
     std::int64_t frames_ = 0;
     std::int64_t position_ = 0;
+    // Floating-point samples are read as such and made 16-bit here: libsndfile would truncate
+    // each one, so that any music below full scale played as silence.
+    bool floatingPoint_ = false;
+    std::vector<float> floats_;
 };
 
 }  // namespace tovrin::reader

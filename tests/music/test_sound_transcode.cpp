@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The music as a web page carries it: encoded again for browsers, and decoded back here, each
-// channel sounds as it did, mono and stereo, as MP3 and as the WAV kept for rates MP3 cannot carry.
+// channel sounds as it did, mono and stereo, from any sample format the music file may hold, as
+// MP3 and as the WAV kept for rates MP3 cannot carry.
 #include <sndfile.h>
 
 #include <QTemporaryDir>
@@ -16,12 +17,12 @@ namespace {
 
 constexpr int kToneHz = 440;
 
-// One second of a tone, each channel at its own peak, as 16-bit PCM.
-bool writeTone(const QString& path, int sampleRate, const std::vector<double>& peaks) {
+// One second of a tone, each channel at its own peak, in the sample format given.
+bool writeTone(const QString& path, int sampleRate, const std::vector<double>& peaks, int format) {
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = static_cast<int>(peaks.size());
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
     if (file == nullptr) {
         return false;
@@ -65,21 +66,31 @@ private slots:
     void eachChannelKeepsItsSound_data() {
         QTest::addColumn<int>("sampleRate");
         QTest::addColumn<std::vector<double>>("peaks");
+        QTest::addColumn<int>("format");
         QTest::addColumn<QString>("mimeType");
-        QTest::newRow("mono") << 44100 << std::vector{0.366} << "audio/mpeg";
-        QTest::newRow("stereo, the left alone") << 44100 << std::vector{0.366, 0.0} << "audio/mpeg";
-        QTest::newRow("stereo, both") << 22050 << std::vector{0.5, 0.25} << "audio/mpeg";
+        constexpr int pcm16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        QTest::newRow("mono") << 44100 << std::vector{0.366} << pcm16 << "audio/mpeg";
+        QTest::newRow("stereo, the left alone")
+            << 44100 << std::vector{0.366, 0.0} << pcm16 << "audio/mpeg";
+        QTest::newRow("stereo, both") << 22050 << std::vector{0.5, 0.25} << pcm16 << "audio/mpeg";
+        QTest::newRow("stereo, 24-bit")
+            << 48000 << std::vector{0.0, 0.4} << (SF_FORMAT_WAV | SF_FORMAT_PCM_24) << "audio/mpeg";
+        QTest::newRow("stereo, float")
+            << 44100 << std::vector{0.3, 0.6} << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << "audio/mpeg";
+        QTest::newRow("stereo FLAC") << 44100 << std::vector{0.366, 0.0}
+                                     << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << "audio/mpeg";
         QTest::newRow("stereo at 96 kHz, kept as WAV")
-            << 96000 << std::vector{0.366, 0.0} << "audio/wav";
+            << 96000 << std::vector{0.366, 0.0} << pcm16 << "audio/wav";
     }
     void eachChannelKeepsItsSound() {
         QFETCH(int, sampleRate);
         QFETCH(std::vector<double>, peaks);
+        QFETCH(int, format);
         QFETCH(QString, mimeType);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString music = folder.filePath(QStringLiteral("music.wav"));
-        QVERIFY(writeTone(music, sampleRate, peaks));
+        QVERIFY(writeTone(music, sampleRate, peaks, format));
 
         const tovrin::reader::TranscodedSound sound =
             tovrin::reader::transcodeForBrowsers(music.toStdString());
