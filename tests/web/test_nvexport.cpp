@@ -37,6 +37,14 @@ Run nvexport(const QStringList& arguments, const QString& workingDirectory) {
     return run;
 }
 
+// Slot 16 of the quiz's page 1, as Windows-1251 bytes.
+void setPictureName(const QString& folder, const QByteArray& name) {
+    const QString page = folder + "/quiz/source.nvk";
+    QList<QByteArray> lines = tovrin::test::readBytes(page).split('\n');
+    lines[16] = name + '\r';
+    tovrin::test::writeBytes(page, lines.join('\n'));
+}
+
 QString musicFailure(const QString& file) {
     try {
         tovrin::reader::checkSoundFile(file.toStdString());
@@ -92,12 +100,7 @@ private slots:
                    for (const char* page : {"source4", "source5", "source6", "source7"}) {
                        QFile::remove(folder + "/quiz/" + page + ".nvk");
                    }
-                   QFile page(folder + "/quiz/source.nvk");
-                   QVERIFY(page.open(QIODevice::ReadOnly));
-                   QList<QByteArray> lines = page.readAll().split('\n');
-                   page.close();
-                   lines[16] = "..\\pictures\\map.jpg\r";
-                   tovrin::test::writeBytes(page.fileName(), lines.join('\n'));
+                   setPictureName(folder, "..\\pictures\\map.jpg");
                })
             << QStringList{"%1/quiz", "out.html"} << 0 << std::function([](const QString&) {
                    QString errors =
@@ -115,13 +118,8 @@ private slots:
         // A file name from a page reaches the terminal as characters, never as a command to it.
         QTest::newRow("a picture named with an escape sequence")
             << std::function([](const QString& folder) {
-                   QFile page(folder + "/quiz/source.nvk");
-                   QVERIFY(page.open(QIODevice::ReadOnly));
-                   QList<QByteArray> lines = page.readAll().split('\n');
-                   page.close();
                    // 0x98, the one byte Windows-1251 leaves free, reads as the C1 control U+0098.
-                   lines[16] = "\x1b]0;owned\x07\x1b[31mred\x98.bmp\r";
-                   tovrin::test::writeBytes(page.fileName(), lines.join('\n'));
+                   setPictureName(folder, "\x1b]0;owned\x07\x1b[31mred\x98.bmp");
                })
             << QStringList{"quiz", "out.html"} << 0
             << says(
