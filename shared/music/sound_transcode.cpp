@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,10 @@ constexpr std::int64_t kChunkFrames = 8192;
 constexpr float kFullScale = 32768.0F;
 // LAME's quality: 0 is the best and slowest; background music needs neither.
 constexpr double kMp3Compression = 0.5;
+// The rates MPEG layer III carries (MPEG 1, 2 and 2.5). Any other is not offered to the encoder:
+// libsndfile leaks LAME's state when it refuses one.
+constexpr std::array<int, 9> kMp3Rates = {8000,  11025, 12000, 16000, 22050,
+                                          24000, 32000, 44100, 48000};
 
 // A file in memory, written through libsndfile's virtual I/O.
 struct MemoryFile {
@@ -84,8 +89,11 @@ TranscodedSound transcodeForBrowsers(std::string_view name) {
     const int channels = std::min(sound.channels(), kMaxChannels);
     MemoryFile out;
     std::string mimeType = "audio/mpeg";
-    SoundFile encoder =
-        openEncoder(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, sound.sampleRate(), channels, out);
+    SoundFile encoder;
+    if (std::find(kMp3Rates.begin(), kMp3Rates.end(), sound.sampleRate()) != kMp3Rates.end()) {
+        encoder = openEncoder(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, sound.sampleRate(),
+                              channels, out);
+    }
     if (encoder) {
         double compression = kMp3Compression;
         sf_command(encoder.get(), SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
