@@ -181,21 +181,33 @@ private slots:
                  QStringList());
     }
 
+    // Given as a desktop gives it, or typed in a terminal; a name that cd would read as its
+    // own option or as "the last folder" is a name.
     void readerPlaysTheQuizItIsGiven_data() {
+        QTest::addColumn<QString>("folderName");
         QTest::addColumn<QString>("given");
-        QTest::newRow("a page of it") << "/source.nvk";
-        QTest::newRow("its folder") << "";
+        QTest::newRow("a page of it") << "Моя викторина"
+                                      << "%1/Моя викторина/source.nvk";
+        QTest::newRow("its folder") << "Моя викторина"
+                                    << "%1/Моя викторина";
+        QTest::newRow("a folder named like an option") << "-P"
+                                                       << "-P";
+        QTest::newRow("a page in a folder named like an option") << "-x"
+                                                                 << "-x/source.nvk";
+        QTest::newRow("a folder named -") << "-"
+                                          << "-";
     }
     void readerPlaysTheQuizItIsGiven() {
+        QFETCH(QString, folderName);
         QFETCH(QString, given);
-        const QString folder = home_->path() + "/Моя викторина";
+        const QString folder = home_->path() + "/" + folderName;
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeFile(folder + "/source.nvk", pageNamed("Другая викторина")));
         for (const char* name : {"music.wav", "russia.jpg"}) {
             QVERIFY(QFile::copy(data_ + "/quiz/" + name, folder + "/" + name));
         }
 
-        start("tovrin-engine-reader", {folder + given});
+        start("tovrin-engine-reader", {given.replace("%1", home_->path())}, home_->path());
         const auto box = waitForShown(kReaderTitle);
         QVERIFY2(box.has_value(), "no start message");
         QCOMPARE(workingDirectory(), folder);
@@ -245,6 +257,7 @@ private slots:
         QTest::newRow("relative") << QStringList{"Мой проект.nvk"} << "Мой проект.nvk";
         QTest::newRow("full path") << QStringList{"%1/Мой проект.nvk"} << "Мой проект.nvk";
         QTest::newRow("after --") << QStringList{"--", "-проект.nvk"} << "-проект.nvk";
+        QTest::newRow("a lone dash") << QStringList{"-"} << "-";
     }
     void editorIsHandedTheFileItIsGiven() {
         QFETCH(QStringList, given);
