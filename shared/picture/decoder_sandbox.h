@@ -11,8 +11,8 @@ inline constexpr int kDecodeCpuSeconds = 5;
 inline constexpr long long kDecodeAddressSlack = 128LL << 20;
 
 // Bounds the process's processor time and address space (the latter not under AddressSanitizer,
-// whose shadow needs far more) and, where the kernel allows, forbids network, program starts,
-// debugging others, opening files for writing and any change to the file system.
+// whose shadow needs far more) and, where the kernel allows, lets it make only the system calls
+// a decoder needs: no network, no other process, no writing or change to the file system.
 void enterDecoderSandbox();
 
 }  // namespace tovrin::reader

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The picture helper's limits, entered in a child process of the suite: what a decoder there may
-// no longer do, and what it still may.
+// The picture helper's limits: what a decoder inside the real helper may no longer do, and, in a
+// child process of the suite that enters them, what it still may.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -8,14 +8,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/xattr.h>
+
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 #include "decoder_sandbox.h"
+#include "file_fixture.h"
+#include "picture_fixtures.h"
+#include "picture_helper_protocol.h"
+#include "picture_types.h"
+#include "sanitizer_build.h"
 
 namespace {
 
@@ -32,9 +43,66 @@ int inSandbox(const std::function<int()>& step) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The errno a failed call left, or 0 when it succeeded.
-int errorOf(int result) {
-    return result < 0 ? errno : 0;
+// What the probe preloaded into the helper saw, and what became of the files it went for.
+struct ProbeRun {
+    QMap<QString, QString> outcomes;  // attempt: "allowed" or the errno
+    QString errors;
+    bool answered = false;
+    int victimMode = 0;
+    bool freshExists = false;
+    bool victimHasAttribute = false;
+};
+
+// Asks the real helper to decode a JPEG, as the reader would, with the probe preloaded.
+ProbeRun runProbeInHelper() {
+    ProbeRun run;
+    QTemporaryDir folder;
+    const QString victim = folder.filePath("victim");
+    tovrin::test::writeBytes(victim, "the teacher's own file");
+    QFile::setPermissions(
+        victim, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", TOVRIN_SANDBOX_PROBE);
+    environment.insert("TOVRIN_PROBE_FOLDER", folder.path());
+    // Under AddressSanitizer its runtime would insist on being loaded first.
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    helper.setProcessEnvironment(environment);
+    helper.start(TOVRIN_PICTURE_HELPER, {});
+    const QByteArray picture = tovrin::test::jpegFile({40, 20}, Qt::red);
+    const tovrin::reader::helper::Request request{
+        static_cast<std::uint32_t>(tovrin::reader::PictureType::Jpeg),
+        {40, 20},
+        static_cast<std::uint64_t>(picture.size())};
+    helper.write(reinterpret_cast<const char*>(&request), sizeof request);
+    helper.write(picture);
+    helper.closeWriteChannel();
+    helper.waitForFinished(30'000);
+
+    const QByteArray answer = helper.readAllStandardOutput();
+    tovrin::reader::helper::Reply reply{};
+    if (answer.size() >= qsizetype(sizeof reply)) {
+        std::memcpy(&reply, answer.constData(), sizeof reply);
+        run.answered = reply.kind == tovrin::reader::helper::ReplyKind::Loaded &&
+                       reply.values[0] == 40 && reply.values[1] == 20;
+    }
+    run.errors = QString::fromLocal8Bit(helper.readAllStandardError());
+    for (const QString& line : run.errors.split('\n')) {
+        const qsizetype colon = line.lastIndexOf(": ");
+        if (line.startsWith("probe: ") && colon > 0) {
+            run.outcomes.insert(line.mid(7, colon - 7), line.mid(colon + 2));
+        }
+    }
+    struct stat status {};
+    const QByteArray victimName = victim.toLocal8Bit();
+    stat(victimName.constData(), &status);
+    run.victimMode = int(status.st_mode & 07777);
+    run.freshExists = QFile::exists(folder.filePath("fresh"));
+    char value = 0;
+    run.victimHasAttribute = getxattr(victimName.constData(), "user.probe", &value, 1) >= 0;
+    return run;
 }
 
 }  // namespace
@@ -43,28 +111,65 @@ class TestDecoderSandbox : public QObject {
     Q_OBJECT
 
 private slots:
-    void forbidsWritingTheNetworkAndPrograms() {
-        QTemporaryDir dir;
-        const QByteArray existing = (dir.path() + "/existing").toLocal8Bit();
-        const QByteArray fresh = (dir.path() + "/fresh").toLocal8Bit();
-        close(open(existing.constData(), O_WRONLY | O_CREAT, 0644));
+    // What code a hostile picture got running in a decoder could try, tried by a probe inside
+    // the real helper; each attempt is refused with the error that says so, what the decoder
+    // needs stays, and the picture is still decoded.
+    void aProbeInsideTheHelperIsRefused_data() {
+        QTest::addColumn<QString>("attempt");
+        QTest::addColumn<QString>("outcome");
+        const QString refused = QString::number(EPERM);
+        const QString readOnly = QString::number(EACCES);
+        // The C library goes on to the older call on this answer.
+        const QString absent = QString::number(ENOSYS);
+        const std::pair<const char*, QString> rows[] = {
+            {"read a file", "allowed"},
+            {"start a thread", "allowed"},
+            {"signal itself", "allowed"},
+            {"open a file for writing", readOnly},
+            {"create a file", readOnly},
+            // The sanitizers' runtime may write to any descriptor; this one is read-only.
+            {"write to a file opened for reading",
+             tovrin::reader::kSanitizerBuild ? QString::number(EBADF) : refused},
+            {"delete a file", refused},
+            {"rename a file", refused},
+            {"change a file's mode", refused},
+            {"change a file's mode by name", refused},
+            {"set an extended attribute", refused},
+            {"make a memory file", refused},
+            {"set up io_uring", refused},
+            {"open a network socket", refused},
+            {"open a socket pair", refused},
+            {"signal another process", refused},
+            {"signal every process", refused},
+            {"signal another process's thread", refused},
+            {"open another process's pidfd", refused},
+            {"take another process's descriptor", refused},
+            {"trace another process", refused},
+            {"read another process's memory", refused},
+            {"start a process", refused},
+            {"start a process with clone3", absent},
+            {"run a program", refused},
+            {"raise its limits", refused},
+            {"become dumpable", refused},
+        };
+        for (const auto& [attempt, outcome] : rows) {
+            QTest::newRow(attempt) << QString(attempt) << outcome;
+        }
+    }
 
-        QCOMPARE(inSandbox([&] { return errorOf(open(existing.constData(), O_WRONLY)); }), EACCES);
-        QCOMPARE(inSandbox([&] { return errorOf(open(existing.constData(), O_RDWR)); }), EACCES);
-        QCOMPARE(inSandbox([&] {
-                     return errorOf(openat(AT_FDCWD, fresh.constData(), O_RDONLY | O_CREAT, 0644));
-                 }),
-                 EACCES);
-        QCOMPARE(inSandbox([&] { return errorOf(unlink(existing.constData())); }), EPERM);
-        QCOMPARE(inSandbox([&] { return errorOf(mkdir(fresh.constData(), 0755)); }), EPERM);
-        QCOMPARE(inSandbox([] { return errorOf(socket(AF_INET, SOCK_STREAM, 0)); }), EPERM);
-        QCOMPARE(inSandbox([] {
-                     char* const arguments[] = {const_cast<char*>("/bin/true"), nullptr};
-                     return errorOf(execv("/bin/true", arguments));
-                 }),
-                 EPERM);
-        QVERIFY(QFile::exists(QString::fromLocal8Bit(existing)));
-        QVERIFY(!QFile::exists(QString::fromLocal8Bit(fresh)));
+    void aProbeInsideTheHelperIsRefused() {
+        QFETCH(QString, attempt);
+        QFETCH(QString, outcome);
+        if (!probeRun_) {
+            probeRun_ = runProbeInHelper();
+        }
+        QVERIFY2(probeRun_->outcomes.contains(attempt), qPrintable(probeRun_->errors));
+        QCOMPARE(probeRun_->outcomes.value(attempt), outcome);
+        // The user's file is as it was, and the helper still decoded the picture.
+        QCOMPARE(probeRun_->victimMode, 0644);
+        QVERIFY(!probeRun_->freshExists);
+        QVERIFY(!probeRun_->victimHasAttribute);
+        QVERIFY2(probeRun_->answered, qPrintable(probeRun_->errors));
     }
 
     // Reading files stays: the fonts and the decoders' own data are read as they run.
@@ -91,11 +196,7 @@ private slots:
 
     // Bounded, except under AddressSanitizer, whose shadow needs an unbounded address space.
     void theAddressSpaceIsBounded() {
-#if defined(__SANITIZE_ADDRESS__)
-        constexpr bool bounded = false;
-#else
-        constexpr bool bounded = true;
-#endif
+        constexpr bool bounded = !tovrin::reader::kSanitizerBuild;
         QCOMPARE(inSandbox([] {
                      rlimit space{};
                      getrlimit(RLIMIT_AS, &space);
@@ -111,6 +212,9 @@ private slots:
                      0);
         }
     }
+
+private:
+    std::optional<ProbeRun> probeRun_;
 };
 
 QTEST_GUILESS_MAIN(TestDecoderSandbox)
