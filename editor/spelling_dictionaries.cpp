@@ -4,8 +4,9 @@
 #include <hunspell.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string_view>
+
+#include "personal_word_list.h"
 
 namespace tovrin::editor {
 namespace {
@@ -46,11 +47,8 @@ SpellingDictionaries::SpellingDictionaries(const std::string& folder, std::strin
     for (const std::string_view word : kKitWords) {
         addEverywhere(std::string(word));
     }
-    std::ifstream personal(personalFile_);
-    for (std::string word; std::getline(personal, word);) {
-        if (!word.empty()) {
-            addEverywhere(word);
-        }
+    for (const std::string& word : readPersonalWords(personalFile_)) {
+        addEverywhere(word);
     }
 }
 
@@ -95,12 +93,7 @@ bool SpellingDictionaries::addPersonalWord(std::string_view word) {
             Hunspell_add(handle, added.c_str());
         }
     }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(personalFile_).parent_path(), error);
-    std::ofstream personal(personalFile_, std::ios::app);
-    personal << added << '\n';
-    personal.flush();
-    return personal.good();
+    return appendPersonalWord(personalFile_, added);
 }
 
 }  // namespace tovrin::editor

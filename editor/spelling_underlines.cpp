@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -11,6 +12,8 @@
 #include <QTimer>
 #include <utility>
 
+#include "editor_texts.h"
+#include "failure_texts.h"
 #include "replaced_characters.h"
 #include "slots.h"
 #include "soft_breaks.h"
@@ -251,8 +254,15 @@ void SpellingUnderlines::showContextMenu(QContextMenuEvent* event, Misspelt chos
     QAction* add = new QAction(QStringLiteral("Добавить в словарь"), menu.get());
     add->setObjectName(QStringLiteral("addToDictionary"));
     connect(add, &QAction::triggered, this, [this, word] {
-        dictionaries_->addPersonalWord(word.toUtf8().toStdString());
+        const bool saved = dictionaries_->addPersonalWord(word.toUtf8().toStdString());
         checkShown();
+        if (!saved) {
+            const std::string text = tovrin::texts::formatMessage(
+                texts::kWordNotSaved,
+                {word.toStdString(), QDir::toNativeSeparators(personalFile_).toStdString()});
+            QMessageBox::warning(view_->window(), view_->window()->windowTitle(),
+                                 QString::fromStdString(text));
+        }
     });
     menu->insertAction(before, add);
     menu->insertSeparator(before);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Spelling in the editor's view with Debian's Russian and English Hunspell dictionaries: which
 // words are underlined, what the context menu offers and does, and the personal word list.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <functional>
 
 #include "file_fixture.h"
+#include "modal_box_answerer.h"
 #include "project_text_view.h"
 #include "spelling_underlines.h"
 
@@ -102,7 +105,13 @@ private:
     }
 
 private slots:
-    void cleanup() { view_.reset(); }
+    void cleanup() {
+        view_.reset();
+        // Each case starts with no word list, whatever the last one left in its place.
+        QFile::remove(wordList());
+        QDir(wordList()).removeRecursively();
+        QFile::remove(QFileInfo(wordList()).path());
+    }
 
     void misspeltWordsAreUnderlined() {
         show(kText);
@@ -138,6 +147,50 @@ private slots:
         // And in the next run.
         show(kText);
         QCOMPARE(underlined(*view_), QStringList({"Превет"}));
+    }
+
+    // In the list's place, something that is no word list: the editor neither waits on it nor
+    // fills its memory from it, and a word it cannot add is said, and still correct till the end.
+    void aWordListThatIsNoFileIsLeftAlone_data() {
+        QTest::addColumn<std::function<void(const QString&)>>("make");
+        const auto linkTo = [](const char* device) {
+            return [device](const QString& list) { QFile::link(device, list); };
+        };
+        QTest::newRow("a pipe") << std::function<void(const QString&)>([](const QString& list) {
+            QVERIFY(mkfifo(list.toLocal8Bit().constData(), 0644) == 0);
+        });
+        QTest::newRow("an endless device")
+            << std::function<void(const QString&)>(linkTo("/dev/urandom"));
+        QTest::newRow("a device of zeros")
+            << std::function<void(const QString&)>(linkTo("/dev/zero"));
+        QTest::newRow("a file past a word list's size")
+            << std::function<void(const QString&)>([](const QString& list) {
+                   tovrin::test::writeBytes(list, QByteArray("Helo\n").repeated(1 << 20));
+               });
+        QTest::newRow("a folder") << std::function<void(const QString&)>(
+            [](const QString& list) { QVERIFY(QDir().mkpath(list)); });
+        QTest::newRow("under a file")
+            << std::function<void(const QString&)>([](const QString& list) {
+                   QDir().rmdir(QFileInfo(list).path());
+                   tovrin::test::writeBytes(QFileInfo(list).path(), "not a folder");
+               });
+    }
+    void aWordListThatIsNoFileIsLeftAlone() {
+        QFETCH(std::function<void(const QString&)>, make);
+        QVERIFY(QDir().mkpath(QFileInfo(wordList()).path()));
+        make(wordList());
+        show(kText);
+        QCOMPARE(underlined(*view_), QStringList({"Превет", "Helo"}));
+
+        tovrin::test::ModalBoxAnswerer answerer;
+        contextMenuOn(*view_, "Helo",
+                      [](QMenu* menu) { item(menu, "Добавить в словарь")->trigger(); });
+        QCOMPARE(underlined(*view_), QStringList({"Превет"}));
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(answerer.boxes().first().text,
+                 QString("Слово «Helo» не записано в личный словарь «%1». До выхода из "
+                         "редактора оно считается верным.")
+                     .arg(wordList()));
     }
 
     // A long text is checked only where it is shown.
