@@ -28,6 +28,7 @@
 #include "project_text_view.h"
 #include "quiz_check_window.h"
 #include "quiz_play.h"
+#include "slots.h"
 #include "soft_breaks.h"
 #include "spelling_underlines.h"
 #include "system_colours.h"
@@ -199,8 +200,10 @@ void TForm2::createMenu() {
     playQuizItem = serviceMenu->addAction(QStringLiteral("Играть"));
     playQuizItem->setObjectName(QStringLiteral("playQuizItem"));
     playQuizItem->setShortcut(Qt::Key_F9);
-    connect(playQuizItem, &QAction::triggered, this,
-            failureBoundary([this] { playQuiz(document_.Text(), QStringLiteral("compiled")); }));
+    connect(playQuizItem, &QAction::triggered, this, failureBoundary([this] {
+                playQuiz(document_.Text(), document_.LineAt(slot::kPicture),
+                         QStringLiteral("compiled"));
+            }));
     saveWebPageItem = serviceMenu->addAction(QStringLiteral("Сохранить как веб-страницу…"));
     saveWebPageItem->setObjectName(QStringLiteral("saveWebPageItem"));
     webPageSaving_ = new WebPageSaving(this);

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "editor_assets.h"
 #include "editor_window.h"
+#include "quiz_play.h"
 #include "splash_window.h"
 
 int main(int argc, char* argv[]) {
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
     app.setWindowIcon(tovrin::editor::assets::windowIcon());
     // Lets a Wayland desktop match the windows to their desktop entry and icon.
     app.setDesktopFileName(QStringLiteral("org.tovrin.Engine"));
+    // What a session that ended before its reader did left behind.
+    tovrin::editor::sweepPlayFolders();
     app.AddWindow(tovrin::editor::Form1);
     app.AddWindow(tovrin::editor::Form2);
     if (commandLine.projectFile) {

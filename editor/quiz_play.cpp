@@ -1,24 +1,69 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "quiz_play.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <string>
 
+#include "cp1251.h"
 #include "failures.h"
+#include "file_names.h"
 #include "page_files.h"
 
 namespace tovrin::editor {
 namespace {
 
-// Runs the reader, then removes its folder, whatever became of the editor. The names come as
-// arguments, never inside the script.
-const QString kPlayThenRemove = QStringLiteral("\"$1\"; status=$?; rm -rf -- \"$2\"; exit $status");
+// Runs the reader, then removes its folder, whatever became of the editor, and also when the
+// desktop session ends them both with SIGTERM or SIGHUP. The names come as arguments, never
+// inside the script.
+const QString kPlayThenRemove = QStringLiteral(
+    "trap 'rm -rf -- \"$2\"' EXIT; trap 'exit 129' HUP; trap 'exit 143' TERM; \"$1\"; exit $?");
+
+const QString kPlayFolderPrefix = QStringLiteral("tovrin-play-");
+
+// A play folder younger than this may still be being filled for a reader about to start.
+constexpr qint64 kPlayFolderStartSeconds = 60;
+
+// The names in the quiz's folder that the reader may open besides page 1: the other pages, the
+// music, and where page 1's picture lies (its folder's first name, when the name is relative).
+QStringList namesPlayed(std::string_view pictureName) {
+    QStringList names;
+    for (std::size_t page = 2; page <= reader::kPageCount; ++page) {
+        names << QString::fromLatin1(reader::pageFile(page));
+    }
+    names << QString::fromLatin1(reader::kMusicFile);
+    const QString picture = QString::fromStdString(hostPath(cp1251::toUtf8(pictureName)));
+    if (!picture.isEmpty() && !picture.startsWith('/')) {
+        const QString first = picture.section('/', 0, 0);
+        if (!first.isEmpty() && first != QStringLiteral(".") && first != QStringLiteral("..") &&
+            !names.contains(first)) {
+            names << first;
+        }
+    }
+    return names;
+}
+
+// The folders some process of this user works in: a reader playing a play folder works in it.
+QSet<QString> foldersInUse() {
+    QSet<QString> folders;
+    for (const QString& process : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QString folder =
+            QFileInfo(QStringLiteral("/proc/%1/cwd").arg(process)).symLinkTarget();
+        if (!folder.isEmpty()) {
+            folders.insert(folder);
+        }
+    }
+    return folders;
+}
 
 [[noreturn]] void fail(const QString& text) {
     throw Exception(text.toStdString());
@@ -38,23 +83,43 @@ QString readerProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("nvreader"));
 }
 
-void playQuiz(std::string_view pageOne, const QString& folder) {
+void sweepPlayFolders() {
+    const QDir temporary = QDir::temp();
+    const QFileInfoList left = temporary.entryInfoList(
+        {kPlayFolderPrefix + QStringLiteral("*")},
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    if (left.isEmpty()) {
+        return;
+    }
+    const QSet<QString> inUse = foldersInUse();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo& folder : left) {
+        if (folder.ownerId() == geteuid() &&
+            folder.lastModified().secsTo(now) > kPlayFolderStartSeconds &&
+            !inUse.contains(folder.canonicalFilePath())) {
+            QDir(folder.filePath()).removeRecursively();
+        }
+    }
+}
+
+void playQuiz(std::string_view pageOne, std::string_view pictureName, const QString& folder) {
     const QString reader = readerProgram();
     if (reader.isEmpty()) {
         fail(QStringLiteral("Читалка nvreader не найдена"));
     }
-    QTemporaryDir played(QDir::temp().filePath(QStringLiteral("tovrin-play-XXXXXX")));
+    QTemporaryDir played(QDir::temp().filePath(kPlayFolderPrefix + QStringLiteral("XXXXXX")));
     if (!played.isValid()) {
         fail(QStringLiteral("Не удалось создать временную папку для игры: %1")
                  .arg(played.errorString()));
     }
     const QString pageOneFile = QString::fromLatin1(reader::pageFile(1));
-    // Linked rather than copied: a long music file costs nothing to play.
+    // Linked rather than copied: a long music file costs nothing to play. Only what the reader
+    // may open, however much else the folder holds.
     const QDir quiz(folder);
-    for (const QFileInfo& entry : quiz.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                     QDir::Hidden | QDir::System)) {
-        if (entry.fileName() != pageOneFile &&
-            !QFile::link(entry.absoluteFilePath(), played.filePath(entry.fileName()))) {
+    for (const QString& name : namesPlayed(pictureName)) {
+        const QFileInfo entry(quiz.filePath(name));
+        if ((entry.exists() || entry.isSymLink()) &&
+            !QFile::link(entry.absoluteFilePath(), played.filePath(name))) {
             fail(QStringLiteral("Не удалось подготовить игру: %1").arg(entry.absoluteFilePath()));
         }
     }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Play: the reader started on the quiz as a pupil would see it, with the text being edited as its
 // page 1, and nothing saved. It plays a private temporary folder that holds that page and links
-// to everything else of the quiz's folder; the folder goes when that reader ends, whether or not
-// the editor is still running.
+// to the other files of the quiz the reader may open; the folder goes when that reader ends,
+// whether or not the editor is still running, and one that a lost session left is swept away at
+// the editor's next start.
 #pragma once
 
 #include <QString>
@@ -14,8 +15,12 @@ namespace tovrin::editor {
 // search path; empty when there is none.
 QString readerProgram();
 
-// Starts the reader on `pageOne` (Windows-1251 bytes) and the rest of the quiz in `folder`.
-// Fails with a message when no reader is found or the folder cannot be made.
-void playQuiz(std::string_view pageOne, const QString& folder);
+// Starts the reader on `pageOne` (Windows-1251 bytes), whose picture is `pictureName`, and the
+// rest of the quiz in `folder`. Fails with a message when no reader is found or the folder
+// cannot be made.
+void playQuiz(std::string_view pageOne, std::string_view pictureName, const QString& folder);
+
+// Removes the play folders that no reader plays any longer.
+void sweepPlayFolders();
 
 }  // namespace tovrin::editor

@@ -5,6 +5,7 @@
 // heard with its text and state; the editor's views have their names, and Qt's own texts are
 // Russian under a Russian locale.
 #include <signal.h>
+#include <sys/time.h>
 
 #include <QDir>
 #include <QFile>
@@ -263,16 +264,30 @@ private slots:
     }
 
     // Service → Play from the keyboard: the built reader plays the quiz in "compiled" with the
-    // unsaved text as its page 1, from a folder of its own that goes when that reader ends; the
-    // editor goes on, and no file of the quiz changes.
+    // unsaved text as its page 1, from a folder of its own that holds only what the reader may
+    // open and goes when the session ends that reader; the editor goes on, and no file of the
+    // quiz changes. A play folder that a lost session left is gone at the editor's next start.
     void playShowsTheUnsavedText() {
         const QDir quiz(QStringLiteral(TOVRIN_QUIZ_DIR));
         const QDir compiled(folder_->filePath("compiled"));
-        QVERIFY(compiled.mkpath("."));
+        QVERIFY(compiled.mkpath("pictures"));
+        QVERIFY(compiled.mkpath("notes"));
         for (const QString& file : quiz.entryList(QDir::Files)) {
             QVERIFY(QFile::copy(quiz.filePath(file), compiled.filePath(file)));
         }
-        QVERIFY(startProgram(NVEDITOR_PATH, folder_->path()));
+        QVERIFY(QFile::copy(quiz.filePath("russia.jpg"), compiled.filePath("pictures/map.jpg")));
+        QVERIFY(QFile::copy(quiz.filePath("russia.jpg"), compiled.filePath("notes.jpg")));
+
+        const QDir temporary(folder_->filePath("tmp"));
+        for (const char* left : {"tovrin-play-lost/pages", "tovrin-play-being-made"}) {
+            QVERIFY(temporary.mkpath(left));
+        }
+        const QByteArray lost = temporary.filePath("tovrin-play-lost").toLocal8Bit();
+        const timeval anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        QCOMPARE(utimes(lost.constData(), anHourAgo), 0);
+        QProcessEnvironment environment = bus_->environment();
+        environment.insert("TMPDIR", temporary.path());
+        QVERIFY(startProgram(NVEDITOR_PATH, folder_->path(), environment));
         QVERIFY2(bus_->waitFor(kEditor,
                                [](const AccessibleNode& p) {
                                    return p.named("text", "Текст проекта").has_value();
@@ -284,6 +299,13 @@ private slots:
         // The template's start message, changed and not saved.
         QVERIFY(desktop_->keys(window->id, {"ctrl+Home", "Down", "Down", "End"}));
         QVERIFY(desktop_->type(window->id, " now"));
+        QCOMPARE(temporary.entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList({"tovrin-play-being-made"}));
+        // Page 1's picture in a folder of the quiz.
+        QStringList downToThePicture(14, "Down");
+        QVERIFY(desktop_->keys(window->id, downToThePicture << "End"
+                                                            << "shift+Home"));
+        QVERIFY(desktop_->type(window->id, "pictures\\map.jpg"));
         QVERIFY(desktop_->keys(window->id, {"F9"}));
 
         const auto reader =
@@ -295,11 +317,18 @@ private slots:
         QVERIFY(played->folder != compiled.canonicalPath());
         QCOMPARE(slotOf(played->folder + "/source.nvk", 2), QString("Start now"));
         QVERIFY(QFileInfo(played->folder + "/music.wav").isFile());
+        QVERIFY(QFileInfo(played->folder + "/pictures/map.jpg").isFile());
+        QCOMPARE(QDir(played->folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"music.wav", "pictures", "source.nvk", "source2.nvk", "source3.nvk",
+                              "source4.nvk", "source5.nvk", "source6.nvk", "source7.nvk"}));
         QCOMPARE(slotOf(compiled.filePath("source.nvk"), 2),
                  slotOf(quiz.filePath("source.nvk"), 2));
 
-        // That reader ends: its folder goes, and the editor stays.
-        QCOMPARE(kill(played->pid, SIGTERM), 0);
+        // The session ends that reader's process group, which is neither the editor's nor
+        // this test's: its folder goes, and the editor stays.
+        const pid_t group = getpgid(played->pid);
+        QVERIFY(group > 0 && group != getpgid(0) && group != getpgid(program_->processId()));
+        QCOMPARE(kill(-group, SIGTERM), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(played->folder), 10000);
         QCOMPARE(program_->state(), QProcess::Running);
         QVERIFY(QFileInfo(compiled.filePath("music.wav")).isFile());
