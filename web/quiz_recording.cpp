@@ -74,7 +74,12 @@ public:
     void PlayMusic() override { add(StepKind::PlayMusic); }
     void LoadPicture(std::string_view fileName) override {
         quiz_.pictureName = cp1251::toUtf8(fileName);
-        quiz_.picture = assets_.picture(names_.open(quiz_.pictureName));
+        const std::string opened = names_.open(quiz_.pictureName);
+        // The page carries only the quiz's own files: this one is not read at all.
+        quiz_.pictureOutsideFolder = !names_.inFolder(opened);
+        if (!quiz_.pictureOutsideFolder) {
+            quiz_.picture = assets_.picture(opened);
+        }
         add(StepKind::Picture);
     }
     void SetInfoText(std::string_view text) override {

@@ -8,7 +8,7 @@
 #include "error_box_text.h"
 #include "failures.h"
 #include "helper_picture.h"
-#include "jpeg_orientation.h"
+#include "jpeg_metadata.h"
 #include "picture_file.h"
 #include "picture_texts.h"
 #include "picture_types.h"
@@ -63,9 +63,8 @@ WebPicture ReaderExportAssets::picture(std::string_view name) {
     if (const auto failure = picture->takeDecodeFailure()) {
         web.decodeFailure = errorBoxText(reader::jpegFailure(*failure).Message());
         web.file = pngOf(picture->pixels());
-    } else if (jpeg) {
-        web.file = std::move(kept);
-        markJpegUpright(web.file.bytes);
+    } else if (auto shared = jpeg ? jpegWithoutMetadata(kept.bytes) : std::nullopt) {
+        web.file = {"image/jpeg", std::move(*shared)};
     } else {
         web.file = pngOf(picture->pixels());
     }

@@ -9,9 +9,10 @@ namespace tovrin::web {
 
 class ReaderExportAssets final : public ExportAssets {
 public:
-    // A JPEG is kept as it is; any other picture, and a JPEG whose pixels fail, becomes a PNG of
-    // what the reader draws, at up to three times the picture control's size so that it stays
-    // sharp in a page scaled up to a large screen.
+    // A JPEG keeps its image data and loses its metadata; any other picture, and a JPEG whose
+    // pixels fail or whose markers cannot be walked, becomes a PNG of what the reader draws, at up
+    // to three times the picture control's size so that it stays sharp in a page scaled up to a
+    // large screen.
     WebPicture picture(std::string_view name) override;
     // MP3, or 16-bit WAV where MP3 cannot carry the sample rate.
     EmbeddedFile music(std::string_view name) override;

@@ -17,6 +17,9 @@ namespace tovrin::web {
 namespace {
 
 constexpr std::string_view kPageOverQuizFile = "Страница не может заменить файл викторины: «%s»";
+constexpr std::string_view kPictureOutsideQuiz =
+    "Картинка «%s» лежит вне папки викторины, а веб-страница берёт файлы только из неё: "
+    "скопируйте картинку в папку викторины";
 
 // A folder that is not there plays nothing: there is no page to make.
 void requireFolder(const std::string& folder) {
@@ -65,6 +68,9 @@ void collectFailures(const std::vector<Step>& steps, std::vector<std::string>& f
 ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets) {
     requireFolder(quiz.folder);
     const RecordedQuiz recorded = recordQuiz(quiz, assets);
+    if (recorded.pictureOutsideFolder) {
+        throw Exception(texts::formatMessage(kPictureOutsideQuiz, {recorded.pictureName}));
+    }
     refuseQuizFile(quiz, recorded, output);
     ExportReport report;
     collectFailures(recorded.startUp, report.failures);

@@ -27,8 +27,9 @@ struct ExportReport {
     std::size_t pageBytes = 0;
 };
 
-// Fails as the quiz's folder fails to open (EFOpenError), or as the page fails to be written
-// (EFCreateError, EWriteError), and then `output` (a host path) keeps what it held.
+// Fails as the quiz's folder fails to open (EFOpenError), as the page fails to be written
+// (EFCreateError, EWriteError), or when page 1's picture lies outside the quiz's folder
+// (Exception); `output` (a host path) then keeps what it held.
 ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets);
 
 }  // namespace tovrin::web

@@ -126,6 +126,34 @@ private slots:
                    "nvexport: Cannot open file \"\\x1b]0;owned\\x07\\x1b[31mred\\u0098.bmp\"."
                    " No such file or directory.\n")
             << false;
+        // The page would carry a file of the teacher's to everyone: refused, and not read.
+        const QString outside =
+            "nvexport: Картинка «%2» лежит вне папки викторины, а веб-страница берёт файлы только"
+            " из неё: скопируйте картинку в папку викторины.\n";
+        QTest::newRow("a picture beside the folder")
+            << std::function([](const QString& folder) {
+                   QVERIFY(QDir(folder).mkpath("pictures"));
+                   QVERIFY(QFile::copy(kSampleQuiz + "/russia.jpg", folder + "/pictures/map.jpg"));
+                   setPictureName(folder, "..\\pictures\\map.jpg");
+               })
+            << QStringList{"quiz", "out.html"} << 1
+            << says(QString(outside).replace("%2", "..\\pictures\\map.jpg")) << true;
+        QTest::newRow("a picture linked from outside")
+            << std::function([](const QString& folder) {
+                   QVERIFY(QFile::copy(kSampleQuiz + "/russia.jpg", folder + "/private.jpg"));
+                   QVERIFY(QFile::remove(folder + "/quiz/russia.jpg"));
+                   QVERIFY(QFile::link(folder + "/private.jpg", folder + "/quiz/russia.jpg"));
+               })
+            << QStringList{"quiz", "out.html"} << 1
+            << says(QString(outside).replace("%2", "russia.jpg")) << true;
+        QTest::newRow("a picture linked within the folder")
+            << std::function([](const QString& folder) {
+                   QVERIFY(QDir(folder).mkpath("quiz/pictures"));
+                   QVERIFY(QFile::rename(folder + "/quiz/russia.jpg",
+                                         folder + "/quiz/pictures/map.jpg"));
+                   QVERIFY(QFile::link("pictures/map.jpg", folder + "/quiz/russia.jpg"));
+               })
+            << QStringList{"quiz", "out.html"} << 0 << says(QString()) << false;
         QTest::newRow("the page over a page of the quiz")
             << nothing << QStringList{"quiz", "quiz/source.nvk"} << 1
             << says(
