@@ -36,16 +36,17 @@ EmbeddedFile pngOf(const QImage& pixels) {
 
 WebPicture ReaderExportAssets::picture(std::string_view name) {
     const reader::PictureType type = reader::pictureTypeOf(name);
-    reader::PictureBytes file = reader::readPictureFile(name);
+    const OpenedFile file = reader::openPictureFile(name);
     const bool jpeg = type == reader::PictureType::Jpeg;
     EmbeddedFile kept;
     if (jpeg) {
-        kept = {"image/jpeg", {file.begin(), file.end()}};
+        const reader::PictureBytes bytes = reader::readPictureData(file.fd.get(), file.size);
+        kept = {"image/jpeg", {bytes.begin(), bytes.end()}};
     }
     // A JPEG is decoded as the reader decodes it, which is what decides whether it fails.
     reader::HelperProcess helper;
-    const auto picture = reader::HelperPicture::load(type, std::move(file), helper,
-                                                     jpeg ? reader::kPictureBox : kLargeBox);
+    const auto picture =
+        reader::HelperPicture::load(type, file, helper, jpeg ? reader::kPictureBox : kLargeBox);
     picture->finishDecode();
 
     WebPicture web;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace tovrin::reader {
 namespace {
@@ -61,6 +62,37 @@ bool sendAll(int socket, const void* data, std::size_t size, Deadline deadline) 
                        [](int from, char* bytes, std::size_t length) {
                            return send(from, bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
                        });
+}
+
+bool sendWithDescriptor(int socket, const void* data, std::size_t size, int descriptor,
+                        Deadline deadline) {
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof descriptor)] = {};
+    iovec first{const_cast<void*>(data), size};
+    msghdr message{};
+    message.msg_iov = &first;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof descriptor);
+    std::memcpy(CMSG_DATA(rights), &descriptor, sizeof descriptor);
+    for (;;) {
+        const ssize_t sent = sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            const auto done = static_cast<std::size_t>(sent);
+            return sendAll(socket, static_cast<const char*>(data) + done, size - done, deadline);
+        }
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            waitFor(socket, POLLOUT, deadline)) {
+            continue;
+        }
+        return false;
+    }
 }
 
 bool receiveAll(int socket, void* data, std::size_t size, Deadline deadline) {

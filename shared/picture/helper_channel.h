@@ -12,6 +12,9 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 // False when the peer went away or the deadline passed before all was sent.
 bool sendAll(int socket, const void* data, std::size_t size, Deadline deadline);
+// sendAll, with the open file `descriptor` passed along with the first bytes.
+bool sendWithDescriptor(int socket, const void* data, std::size_t size, int descriptor,
+                        Deadline deadline);
 // False when the peer went away or the deadline passed before all arrived.
 bool receiveAll(int socket, void* data, std::size_t size, Deadline deadline);
 // True once there is something to read, or the peer went away.

@@ -81,26 +81,23 @@ HelperProcess HelperPicture::startHelper() {
 
 std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, HelperProcess& spare) {
     const PictureType type = pictureTypeOf(name);
-    return load(type, readPictureFile(name), spare, kPictureBox);
+    return load(type, openPictureFile(name), spare, kPictureBox);
 }
 
-std::unique_ptr<HelperPicture> HelperPicture::load(PictureType type, PictureBytes file,
+std::unique_ptr<HelperPicture> HelperPicture::load(PictureType type, const OpenedFile& file,
                                                    HelperProcess& spare, PixelSize box) {
     HelperProcess run = spare.running() ? std::move(spare) : startHelper();
     if (!run.running()) {
         throw EInvalidGraphic(run.failure());
     }
     const Deadline deadline = after(kLoadDeadline);
-    const helper::Request request{
-        static_cast<std::uint32_t>(type), {box.width, box.height}, file.size()};
+    // The helper reads the file itself, so that its bytes are never held twice.
+    const helper::Request request{static_cast<std::uint32_t>(type), {box.width, box.height}};
     helper::Reply reply{};
-    if (!sendAll(run.socket(), &request, sizeof request, deadline) ||
-        !sendAll(run.socket(), file.data(), file.size(), deadline) ||
+    if (!sendWithDescriptor(run.socket(), &request, sizeof request, file.fd.get(), deadline) ||
         !receiveAll(run.socket(), &reply, sizeof reply, deadline)) {
         typeFailed(type);
     }
-    // The helper holds the file now; a large one is not kept twice while it decodes.
-    PictureBytes().swap(file);
     if (reply.kind == helper::ReplyKind::Failed &&
         reply.values[0] <= static_cast<std::int32_t>(helper::FailureKind::OutOfMemory) &&
         reply.values[0] >= 0 && reply.length <= helper::kMaxFailureMessage) {

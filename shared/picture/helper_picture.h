@@ -24,13 +24,14 @@ class HelperPicture final : public ShownPicture {
 public:
     // A helper started ahead, to wait for a picture.
     static HelperProcess startHelper();
-    // The named file (file name) read here and decoded by the helper `spare`, or by one
-    // started now when `spare` is not running. Fails as the file's name, file or content fails;
-    // when the helper cannot start, dies, stalls or answers nonsense, with the type's own error.
+    // The named file (file name) opened here, and read and decoded by the helper `spare`, or by
+    // one started now when `spare` is not running. Fails as the file's name, file or content
+    // fails; when the helper cannot start, dies, stalls or answers nonsense, with the type's own
+    // error.
     static std::unique_ptr<HelperPicture> load(std::string_view name, HelperProcess& spare);
-    // A file already read, of the type its name asked for, drawn fitted into `box` (at most
-    // helper::kMaxBoxSide a side).
-    static std::unique_ptr<HelperPicture> load(PictureType type, PictureBytes file,
+    // A file already open (by openPictureFile), of the type its name asked for, drawn fitted
+    // into `box` (at most helper::kMaxBoxSide a side).
+    static std::unique_ptr<HelperPicture> load(PictureType type, const OpenedFile& file,
                                                HelperProcess& spare, PixelSize box);
 
     QSize drawnSize() const override;

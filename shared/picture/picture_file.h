@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_read.h"
 #include "uninitialised_allocator.h"
 
 namespace tovrin::reader {
@@ -19,5 +20,14 @@ inline constexpr std::size_t kMaxPictureFileBytes = (std::size_t{1} << 30) + (st
 // The file's bytes (file name); fails with "Cannot open file "%s". %s", a directory
 // with the system's text for EISDIR, and a failed read with "Stream read error".
 PictureBytes readPictureFile(std::string_view name);
+
+// The file (file name) opened as readPictureFile opens it; one larger than any valid picture
+// fails with "Out of memory" before a byte of it is read.
+OpenedFile openPictureFile(std::string_view name);
+
+// The bytes of the regular file `fd` of `size` bytes, where only the parts that hold data are
+// read: a sparse file's holes stay untouched memory, which costs nothing until written.
+// Fails with "Stream read error".
+PictureBytes readPictureData(int fd, std::size_t size);
 
 }  // namespace tovrin::reader

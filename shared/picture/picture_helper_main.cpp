@@ -3,10 +3,14 @@
 // limits, so that whatever a hostile file makes libjpeg, libwmf, libemf2svg or Qt's readers do
 // ends here. It reads one request on standard input and answers on standard output.
 #include <malloc.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <optional>
@@ -14,6 +18,7 @@
 
 #include "decoder_sandbox.h"
 #include "failures.h"
+#include "picture_file.h"
 #include "picture_helper_protocol.h"
 #include "picture_loader.h"
 
@@ -31,6 +36,35 @@ bool readAll(void* data, std::size_t size) {
         size -= static_cast<std::size_t>(got);
     }
     return true;
+}
+
+// The request, and the picture file that came with it; -1 when none came.
+int receiveRequest(helper::Request& request) {
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    iovec first{&request, sizeof request};
+    msghdr message{};
+    message.msg_iov = &first;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got = 0;
+    do {
+        got = recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+    } while (got < 0 && errno == EINTR);
+    int file = -1;
+    for (cmsghdr* part = CMSG_FIRSTHDR(&message); part != nullptr;
+         part = CMSG_NXTHDR(&message, part)) {
+        if (part->cmsg_level == SOL_SOCKET && part->cmsg_type == SCM_RIGHTS &&
+            part->cmsg_len == CMSG_LEN(sizeof file)) {
+            std::memcpy(&file, CMSG_DATA(part), sizeof file);
+        }
+    }
+    const auto done = static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+    if (got <= 0 || (message.msg_flags & MSG_CTRUNC) != 0 ||
+        !readAll(reinterpret_cast<char*>(&request) + done, sizeof request - done)) {
+        return -1;
+    }
+    return file;
 }
 
 void writeAll(const void* data, std::size_t size) {
@@ -86,15 +120,25 @@ int main(int argc, char** argv) {
     const auto isBoxSide = [](std::int32_t side) {
         return side > 0 && side <= helper::kMaxBoxSide;
     };
-    if (!readAll(&request, sizeof request) || request.type > static_cast<int>(PictureType::Jpeg) ||
-        request.size > kMaxPictureFileBytes || !isBoxSide(request.box[0]) ||
-        !isBoxSide(request.box[1])) {
+    const int descriptor = receiveRequest(request);
+    struct stat status {};
+    if (descriptor < 0 || request.type > static_cast<int>(PictureType::Jpeg) ||
+        !isBoxSide(request.box[0]) || !isBoxSide(request.box[1]) ||
+        fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_size) > kMaxPictureFileBytes) {
         return 1;
     }
-    PictureBytes file(request.size);
-    if (!readAll(file.data(), file.size())) {
-        return 1;
+    PictureBytes file;
+    try {
+        file = readPictureData(descriptor, static_cast<std::size_t>(status.st_size));
+    } catch (const EReadError& failure) {
+        replyFailure(helper::FailureKind::ReadError, failure.Message());
+        _exit(0);
+    } catch (const std::bad_alloc&) {
+        replyFailure(helper::FailureKind::OutOfMemory, EOutOfMemory().Message());
+        _exit(0);
     }
+    close(descriptor);
     const auto type = static_cast<PictureType>(request.type);
     // A metafile's text is drawn in the fonts the reader would use; no display is needed.
     std::optional<QGuiApplication> fonts;

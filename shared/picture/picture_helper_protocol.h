@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the reader and its picture helper say to each other over their socket. The reader sends
-// one request; the helper answers with one failure, or with the picture's size and then its
-// pixels. The helper runs third-party decoders on hostile files, so the reader checks every
-// answer as it would check a file.
+// one request, with the picture file it opened passed along as a descriptor; the helper answers
+// with one failure, or with the picture's size and then its pixels. The helper runs third-party
+// decoders on hostile files, so the reader checks every answer as it would check a file.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@ inline constexpr const char* kProgram = "tovrin-picture-helper";
 struct Request {
     std::uint32_t type;   // a PictureType
     std::int32_t box[2];  // the size the picture is fitted into: obl's, or a larger view's
-    std::uint64_t size;   // the file's bytes that follow
 };
 
 // The largest box a request may ask for: no side past this, and its pixels within a budget.

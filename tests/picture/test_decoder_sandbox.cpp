@@ -11,22 +11,24 @@
 #include <sys/xattr.h>
 
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
 
 #include "decoder_sandbox.h"
+#include "failures.h"
 #include "file_fixture.h"
+#include "helper_picture.h"
 #include "picture_fixtures.h"
-#include "picture_helper_protocol.h"
 #include "picture_types.h"
 #include "sanitizer_build.h"
+
+using namespace tovrin::reader;
 
 namespace {
 
@@ -53,7 +55,7 @@ struct ProbeRun {
     bool victimHasAttribute = false;
 };
 
-// Asks the real helper to decode a JPEG, as the reader would, with the probe preloaded.
+// Asks the real helper to decode a JPEG, as the reader does, with the probe preloaded.
 ProbeRun runProbeInHelper() {
     ProbeRun run;
     QTemporaryDir folder;
@@ -62,33 +64,38 @@ ProbeRun runProbeInHelper() {
     QFile::setPermissions(
         victim, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
-    QProcess helper;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_PRELOAD", TOVRIN_SANDBOX_PROBE);
-    environment.insert("TOVRIN_PROBE_FOLDER", folder.path());
-    // Under AddressSanitizer its runtime would insist on being loaded first.
-    environment.insert("ASAN_OPTIONS",
-                       environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    helper.setProcessEnvironment(environment);
-    helper.start(TOVRIN_PICTURE_HELPER, {});
-    const QByteArray picture = tovrin::test::jpegFile({40, 20}, Qt::red);
-    const tovrin::reader::helper::Request request{
-        static_cast<std::uint32_t>(tovrin::reader::PictureType::Jpeg),
-        {40, 20},
-        static_cast<std::uint64_t>(picture.size())};
-    helper.write(reinterpret_cast<const char*>(&request), sizeof request);
-    helper.write(picture);
-    helper.closeWriteChannel();
-    helper.waitForFinished(30'000);
-
-    const QByteArray answer = helper.readAllStandardOutput();
-    tovrin::reader::helper::Reply reply{};
-    if (answer.size() >= qsizetype(sizeof reply)) {
-        std::memcpy(&reply, answer.constData(), sizeof reply);
-        run.answered = reply.kind == tovrin::reader::helper::ReplyKind::Loaded &&
-                       reply.values[0] == 40 && reply.values[1] == 20;
+    // The helper takes the probe, and writes what it saw to a file in place of standard error.
+    QTemporaryFile errors;
+    if (!errors.open()) {
+        run.errors = "no file for the helper's errors";
+        return run;
     }
-    run.errors = QString::fromLocal8Bit(helper.readAllStandardError());
+    qputenv("LD_PRELOAD", TOVRIN_SANDBOX_PROBE);
+    qputenv("TOVRIN_PROBE_FOLDER", folder.path().toLocal8Bit());
+    // Under AddressSanitizer its runtime would insist on being loaded first.
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions + ":verify_asan_link_order=0");
+    const int standardError = dup(STDERR_FILENO);
+    dup2(errors.handle(), STDERR_FILENO);
+    HelperProcess helper = HelperProcess::start(TOVRIN_PICTURE_HELPER);
+    dup2(standardError, STDERR_FILENO);
+    close(standardError);
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("TOVRIN_PROBE_FOLDER");
+    qputenv("ASAN_OPTIONS", sanitizerOptions);
+
+    const QString picture = folder.filePath("photo.jpg");
+    tovrin::test::writeBytes(picture, tovrin::test::jpegFile({40, 20}, Qt::red));
+    try {
+        const auto decoded = HelperPicture::load(
+            PictureType::Jpeg, openPictureFile(picture.toStdString()), helper, {40, 20});
+        decoded->finishDecode();
+        run.answered = decoded->naturalSize() == QSize(40, 20) && !decoded->takeDecodeFailure();
+    } catch (const tovrin::Exception& failure) {
+        run.errors = QString::fromStdString(failure.Message()) + '\n';
+    }
+    // Read afresh: the helper moved the shared offset to the file's end.
+    run.errors += QString::fromLocal8Bit(tovrin::test::readBytes(errors.fileName()));
     for (const QString& line : run.errors.split('\n')) {
         const qsizetype colon = line.lastIndexOf(": ");
         if (line.startsWith("probe: ") && colon > 0) {

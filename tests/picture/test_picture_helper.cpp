@@ -3,6 +3,7 @@
 // a helper that dies, stalls or is slow costs the reader only the picture's own error.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "file_fixture.h"
 #include "loaded_libraries.h"
 #include "picture_control.h"
+#include "picture_file.h"
 #include "picture_fixtures.h"
 #include "picture_views.h"
 
@@ -42,6 +44,18 @@ QList<pid_t> childProcesses() {
         }
     }
     return children;
+}
+
+// The most memory this process has held, in KiB.
+qint64 peakKiB() {
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return 0;
 }
 
 // Writes one valid picture of each type.
@@ -132,6 +146,39 @@ private slots:
         const QDir descriptors(QString("/proc/%1/fd").arg(childProcesses()[0]));
         QTRY_COMPARE(descriptors.entryList(QDir::Files | QDir::System).size(), 3);
         close(held);
+    }
+
+    // A sparse picture costs what it holds: the reader never reads it, and the helper reads only
+    // its data. One larger than any picture can be is refused unread.
+    void aSparsePictureCostsWhatItHolds_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("a JPEG in a file of 1 GiB") << qint64(1) << QString();
+        QTest::newRow("larger than any picture")
+            << qint64(tovrin::reader::kMaxPictureFileBytes + 1) << QString("Out of memory");
+    }
+    void aSparsePictureCostsWhatItHolds() {
+        QFETCH(qint64, size);
+        QFETCH(QString, failure);
+        if (size == 1) {
+            size = qint64(1) << 30;
+        }
+        QTemporaryDir dir;
+        const QString name = dir.filePath("sparse.jpg");
+        writeBytes(name, jpegFile({40, 20}, kPictureColour));
+        QVERIFY(QFile::resize(name, size));
+        const qint64 peakBefore = peakKiB();
+        {
+            PictureControl control;
+            QCOMPARE(QString::fromStdString(loadFailure(control, name.toStdString())), failure);
+            if (failure.isEmpty()) {
+                QCOMPARE(control.drawnSize(), QSize(40, 20));
+            }
+        }
+        QVERIFY2(peakKiB() - peakBefore < 100 * 1024, qPrintable(QString::number(peakKiB())));
+        rusage helpers{};
+        getrusage(RUSAGE_CHILDREN, &helpers);
+        QVERIFY2(helpers.ru_maxrss < 256 * 1024, qPrintable(QString::number(helpers.ru_maxrss)));
     }
 
     // Every picture kept from fuzzing, the ones that crashed a decoder library among them, ends
