@@ -48,6 +48,7 @@ WebPageSaving::WebPageSaving(QWidget* window) : QObject(window), window_(window)
 }
 
 WebPageSaving::~WebPageSaving() {
+    cancelled_ = true;
     if (worker_) {
         worker_->wait();
     }
@@ -67,9 +68,14 @@ void WebPageSaving::save(std::string pageOne, const std::string& folder) {
     }
     dialog_.fileName = *chosen;
     running_ = true;
-    progress_ =
-        new QProgressDialog(QStringLiteral("Сохраняю веб-страницу…"), QString(), 0, 0, window_);
+    cancelled_ = false;
+    shownPercent_ = 0;
+    progress_ = new QProgressDialog(QStringLiteral("Сохраняю веб-страницу…"),
+                                    QStringLiteral("Отмена"), 0, 100, window_);
     progress_->setWindowTitle(QStringLiteral("Tovrin Engine"));
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+    connect(progress_, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(kProgressDelayMs);
     progress_->setAttribute(Qt::WA_DeleteOnClose);
@@ -79,9 +85,24 @@ void WebPageSaving::save(std::string pageOne, const std::string& folder) {
     QThread* worker = QThread::create([this, quiz = std::move(quiz), output] {
         web::ExportReport report;
         std::exception_ptr failure;
+        // Told from the export's thread; the box is set on the window's.
+        const web::ExportProgress progress = [this](double done) {
+            const int percent = static_cast<int>(done * 100);
+            if (shownPercent_.exchange(percent) != percent) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, percent] {
+                        if (progress_) {
+                            progress_->setValue(percent);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+            return !cancelled_;
+        };
         try {
-            web::ReaderExportAssets assets;
-            report = web::exportQuiz(quiz, output, assets);
+            web::ReaderExportAssets assets(progress);
+            report = web::exportQuiz(quiz, output, assets, progress);
         } catch (...) {
             failure = std::current_exception();
         }

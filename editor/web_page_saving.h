@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // "Сохранить как веб-страницу…": the quiz as one web page that plays it in any browser, with the
 // text being edited as its page 1 and the rest from the folder the reader plays. The export runs
-// on a thread of its own behind a progress box, so a long music file never stops the editor.
+// on a thread of its own behind a progress box that counts the music's encoding and can cancel
+// it, so a long music file never stops the editor; a cancelled export writes nothing.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -23,7 +25,7 @@ class WebPageSaving : public QObject {
 
 public:
     explicit WebPageSaving(QWidget* window);
-    // Waits for an export still running: its page is written whole or not at all.
+    // Cancels an export still running and waits for it: its page is written whole or not at all.
     ~WebPageSaving() override;
 
     // Asks where to save, then exports. `pageOne` is Windows-1251 text; `folder` a program file
@@ -44,6 +46,10 @@ private:
     QPointer<QProgressDialog> progress_;
     QPointer<QThread> worker_;
     bool running_ = false;
+    // Set by the box's Cancel, read by the export's thread.
+    std::atomic<bool> cancelled_ = false;
+    // The percent last shown, so that the box hears only of a change.
+    std::atomic<int> shownPercent_ = 0;
 };
 
 // The box that tells what was written, and the error boxes the page will show as the reader

@@ -70,7 +70,7 @@ void keepSegment(Bytes& out, unsigned char marker, const unsigned char* body, st
 
 // Copies a scan's entropy-coded data, whose 0xFF bytes are stuffed or restart markers, up to
 // the next marker; returns where that marker's 0xFF lies.
-std::size_t copyScanData(const Bytes& jpeg, std::size_t at, Bytes& out) {
+std::size_t copyScanData(std::span<const unsigned char> jpeg, std::size_t at, Bytes& out) {
     const std::size_t start = at;
     while (at < jpeg.size()) {
         if (jpeg[at] == kMarker && at + 1 < jpeg.size()) {
@@ -90,7 +90,7 @@ std::size_t copyScanData(const Bytes& jpeg, std::size_t at, Bytes& out) {
 
 }  // namespace
 
-std::optional<Bytes> jpegWithoutMetadata(const Bytes& jpeg) {
+std::optional<Bytes> jpegWithoutMetadata(std::span<const unsigned char> jpeg) {
     if (jpeg.size() < 2 || jpeg[0] != kMarker || jpeg[1] != kStartOfImage) {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tovrin::web {
@@ -13,7 +14,6 @@ namespace tovrin::web {
 // The file with only the segments that decode it: the frame, its tables and scans, a JFIF
 // header without its thumbnail, and Adobe's colour transform. Nothing when the file's markers
 // cannot be walked to its end.
-std::optional<std::vector<unsigned char>> jpegWithoutMetadata(
-    const std::vector<unsigned char>& jpeg);
+std::optional<std::vector<unsigned char>> jpegWithoutMetadata(std::span<const unsigned char> jpeg);
 
 }  // namespace tovrin::web

@@ -20,6 +20,10 @@ namespace {
 
 // The source view shows some 27 lines of 593 pixels from the top of the text and cannot scroll,
 // so a page carries no more than this of a text that may run to the capacity.
+constexpr std::string_view kPictureOutsideQuiz =
+    "Картинка «%s» лежит вне папки викторины, а веб-страница берёт файлы только из неё: "
+    "скопируйте картинку в папку викторины";
+
 constexpr std::size_t kShownSourceLines = 30;
 constexpr std::size_t kShownSourceBytes = std::size_t{256} << 10;
 
@@ -76,10 +80,10 @@ public:
         quiz_.pictureName = cp1251::toUtf8(fileName);
         const std::string opened = names_.open(quiz_.pictureName);
         // The page carries only the quiz's own files: this one is not read at all.
-        quiz_.pictureOutsideFolder = !names_.inFolder(opened);
-        if (!quiz_.pictureOutsideFolder) {
-            quiz_.picture = assets_.picture(opened);
+        if (!names_.inFolder(opened)) {
+            throw ExportRefused(texts::formatMessage(kPictureOutsideQuiz, {quiz_.pictureName}));
         }
+        quiz_.picture = assets_.picture(opened);
         add(StepKind::Picture);
     }
     void SetInfoText(std::string_view text) override {
@@ -104,6 +108,10 @@ template <typename Handler>
 void runHandler(StepRecorder& recorder, const QuizFileNames& names, Handler handler) {
     try {
         handler();
+    } catch (const ExportRefused&) {
+        throw;  // not an error box: no page is made
+    } catch (const ExportCancelled&) {
+        throw;
     } catch (const EAbort&) {
     } catch (const Exception& failure) {
         recorder.add(StepKind::Failure, names.shown(errorBoxText(failure.Message())));

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "error_box_text.h"
+#include "failure_texts.h"
 #include "failures.h"
 #include "helper_picture.h"
 #include "jpeg_metadata.h"
@@ -17,6 +18,20 @@
 
 namespace tovrin::web {
 namespace {
+
+// Hours of music the page holds at most: kMaxMusicBytes at 128 kbit/s.
+constexpr std::string_view kMusicTooLong =
+    "Музыка «%s» слишком длинная для веб-страницы: страница вмещает не больше пяти с половиной "
+    "часов музыки";
+constexpr std::string_view kJpegTooLarge =
+    "Картинка «%s» слишком велика для веб-страницы: страница берёт JPEG не больше 48 МиБ";
+
+// The file's name as the quiz names it.
+std::string shownName(std::string_view name) {
+    return QFileInfo(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))
+        .fileName()
+        .toStdString();
+}
 
 constexpr int kSharpness = 3;
 constexpr reader::PixelSize kLargeBox{reader::kPictureBox.width * kSharpness,
@@ -38,10 +53,14 @@ WebPicture ReaderExportAssets::picture(std::string_view name) {
     const reader::PictureType type = reader::pictureTypeOf(name);
     const OpenedFile file = reader::openPictureFile(name);
     const bool jpeg = type == reader::PictureType::Jpeg;
-    EmbeddedFile kept;
+    // The JPEG the page carries, without its metadata, and measured so: a sparse file's holes
+    // after its image are never touched.
+    std::optional<std::vector<unsigned char>> shared;
     if (jpeg) {
-        const reader::PictureBytes bytes = reader::readPictureData(file.fd.get(), file.size);
-        kept = {"image/jpeg", {bytes.begin(), bytes.end()}};
+        shared = jpegWithoutMetadata(reader::readPictureData(file.fd.get(), file.size));
+        if (shared && shared->size() > kMaxJpegBytes) {
+            throw ExportRefused(texts::formatMessage(kJpegTooLarge, {shownName(name)}));
+        }
     }
     // A JPEG is decoded as the reader decodes it, which is what decides whether it fails.
     reader::HelperProcess helper;
@@ -64,7 +83,7 @@ WebPicture ReaderExportAssets::picture(std::string_view name) {
     if (const auto failure = picture->takeDecodeFailure()) {
         web.decodeFailure = errorBoxText(reader::jpegFailure(*failure).Message());
         web.file = pngOf(picture->pixels());
-    } else if (auto shared = jpeg ? jpegWithoutMetadata(kept.bytes) : std::nullopt) {
+    } else if (shared) {
         web.file = {"image/jpeg", std::move(*shared)};
     } else {
         web.file = pngOf(picture->pixels());
@@ -74,7 +93,15 @@ WebPicture ReaderExportAssets::picture(std::string_view name) {
 
 EmbeddedFile ReaderExportAssets::music(std::string_view name) {
     reader::checkSoundFile(name);
-    reader::TranscodedSound sound = reader::transcodeForBrowsers(name);
+    reader::TranscodedSound sound = reader::transcodeForBrowsers(name, kMaxMusicBytes, progress_);
+    switch (sound.end) {
+        case reader::TranscodedSound::End::Done:
+            break;
+        case reader::TranscodedSound::End::TooLong:
+            throw ExportRefused(texts::formatMessage(kMusicTooLong, {shownName(name)}));
+        case reader::TranscodedSound::End::Stopped:
+            throw ExportCancelled();
+    }
     return {std::move(sound.mimeType), std::move(sound.bytes)};
 }
 

@@ -3,19 +3,27 @@
 // picture helper and decoders, its music module and its sound decoder.
 #pragma once
 
+#include <utility>
+
 #include "export_assets.h"
 
 namespace tovrin::web {
 
 class ReaderExportAssets final : public ExportAssets {
 public:
+    // `progress` hears how far the music's encoding, the long part, has got; it may cancel.
+    explicit ReaderExportAssets(ExportProgress progress = {}) : progress_(std::move(progress)) {}
+
     // A JPEG keeps its image data and loses its metadata; any other picture, and a JPEG whose
     // pixels fail or whose markers cannot be walked, becomes a PNG of what the reader draws, at up
     // to three times the picture control's size so that it stays sharp in a page scaled up to a
     // large screen.
     WebPicture picture(std::string_view name) override;
-    // MP3, or 16-bit WAV where MP3 cannot carry the sample rate.
+    // MP3 at 128 kbit/s, at most 48 kHz and stereo.
     EmbeddedFile music(std::string_view name) override;
+
+private:
+    ExportProgress progress_;
 };
 
 }  // namespace tovrin::web

@@ -68,9 +68,6 @@ struct RecordedQuiz {
     std::vector<RecordedDocument> documents;
     // Slot 16 of page 1 as the start-up load read it, when it got that far.
     std::string pictureName;
-    // The picture lies outside the quiz's folder (the reader shows it; a page would carry it
-    // to everyone who opens it), and was not read.
-    bool pictureOutsideFolder = false;
     std::optional<WebPicture> picture;
     std::optional<EmbeddedFile> music;
 };

@@ -17,9 +17,8 @@ namespace tovrin::web {
 namespace {
 
 constexpr std::string_view kPageOverQuizFile = "Страница не может заменить файл викторины: «%s»";
-constexpr std::string_view kPictureOutsideQuiz =
-    "Картинка «%s» лежит вне папки викторины, а веб-страница берёт файлы только из неё: "
-    "скопируйте картинку в папку викторины";
+constexpr std::string_view kPageTooLarge =
+    "Веб-страница вышла бы больше 512 МиБ: музыка и картинка викторины для неё слишком велики";
 
 // A folder that is not there plays nothing: there is no page to make.
 void requireFolder(const std::string& folder) {
@@ -65,12 +64,10 @@ void collectFailures(const std::vector<Step>& steps, std::vector<std::string>& f
 
 }  // namespace
 
-ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets) {
+ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets,
+                        const ExportProgress& progress) {
     requireFolder(quiz.folder);
     const RecordedQuiz recorded = recordQuiz(quiz, assets);
-    if (recorded.pictureOutsideFolder) {
-        throw Exception(texts::formatMessage(kPictureOutsideQuiz, {recorded.pictureName}));
-    }
     refuseQuizFile(quiz, recorded, output);
     ExportReport report;
     collectFailures(recorded.startUp, report.failures);
@@ -81,6 +78,12 @@ ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, Expor
         collectFailures(steps, report.failures);
     }
     const std::string page = webPage(recorded);
+    if (page.size() > kMaxPageBytes) {
+        throw ExportRefused(std::string(kPageTooLarge));
+    }
+    if (progress && !progress(1.0)) {
+        throw ExportCancelled();
+    }
     replaceFileContents(output, page);
     report.pageBytes = page.size();
     return report;

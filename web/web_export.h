@@ -27,9 +27,12 @@ struct ExportReport {
     std::size_t pageBytes = 0;
 };
 
-// Fails as the quiz's folder fails to open (EFOpenError), as the page fails to be written
-// (EFCreateError, EWriteError), or when page 1's picture lies outside the quiz's folder
-// (Exception); `output` (a host path) then keeps what it held.
-ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets);
+// Fails as the quiz's folder fails to open (EFOpenError), or as the page fails to be written
+// (EFCreateError, EWriteError); is refused (ExportRefused) when page 1's picture lies outside the
+// quiz's folder or the page would pass its budgets, and cancelled (ExportCancelled) when
+// `progress`, asked last before the page is written, says so. `output` (a host path) then keeps
+// what it held.
+ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets,
+                        const ExportProgress& progress = {});
 
 }  // namespace tovrin::web

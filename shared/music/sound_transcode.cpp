@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "failures.h"
+#include "sound_resampler.h"
 #include "sound_stream.h"
 
 namespace tovrin::reader {
@@ -19,12 +21,25 @@ constexpr int kMaxChannels = 2;
 constexpr std::int64_t kChunkFrames = 8192;
 // A 16-bit sample as a float in [-1, 1).
 constexpr float kFullScale = 32768.0F;
-// LAME's quality: 0 is the best and slowest; background music needs neither.
-constexpr double kMp3Compression = 0.5;
+// libsndfile's constant bitrates run from 320 kbit/s at level 0 to 32 kbit/s at level 1 (at MPEG 1
+// rates; lower ones scale down with their own range): this level is 128 kbit/s.
+constexpr double kMp3Level = (320.0 - kWebMusicBitsPerSecond / 1000.0) / (320.0 - 32.0);
 // The rates MPEG layer III carries (MPEG 1, 2 and 2.5). Any other is not offered to the encoder:
 // libsndfile leaks LAME's state when it refuses one.
 constexpr std::array<int, 9> kMp3Rates = {8000,  11025, 12000, 16000, 22050,
                                           24000, 32000, 44100, 48000};
+
+// The rate the music is encoded at: its own where MPEG carries it, else the next one up, at most
+// 48 kHz.
+int webRate(int rate) {
+    const auto carried = std::lower_bound(kMp3Rates.begin(), kMp3Rates.end(), rate);
+    return carried == kMp3Rates.end() ? kMaxWebSampleRate : *carried;
+}
+
+// The MP3's bytes for `frames` at `rate`, with room for its frame headers.
+double mp3Bytes(std::int64_t frames, int rate) {
+    return static_cast<double>(frames) / rate * kWebMusicBitsPerSecond / 8 * 1.01;
+}
 
 // A file in memory, written through libsndfile's virtual I/O.
 struct MemoryFile {
@@ -84,32 +99,38 @@ SoundFile openEncoder(int format, int sampleRate, int channels, MemoryFile& out)
 
 }  // namespace
 
-TranscodedSound transcodeForBrowsers(std::string_view name) {
+TranscodedSound transcodeForBrowsers(std::string_view name, std::size_t maxBytes,
+                                     const TranscodeProgress& progress) {
     SoundStream sound(name);
     const int channels = std::min(sound.channels(), kMaxChannels);
+    const int rate = webRate(sound.sampleRate());
+    TranscodedSound result;
+    if (mp3Bytes(sound.frames(), rate) > static_cast<double>(maxBytes)) {
+        result.end = TranscodedSound::End::TooLong;
+        return result;
+    }
     MemoryFile out;
-    std::string mimeType = "audio/mpeg";
-    SoundFile encoder;
-    if (std::find(kMp3Rates.begin(), kMp3Rates.end(), sound.sampleRate()) != kMp3Rates.end()) {
-        encoder = openEncoder(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, sound.sampleRate(),
-                              channels, out);
-    }
-    if (encoder) {
-        double compression = kMp3Compression;
-        sf_command(encoder.get(), SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
-    } else {
-        mimeType = "audio/wav";
-        encoder = openEncoder(SF_FORMAT_WAV | SF_FORMAT_PCM_16, sound.sampleRate(), channels, out);
-    }
+    SoundFile encoder = openEncoder(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, rate, channels, out);
     if (!encoder) {
         throw EMCIDeviceError(sf_strerror(nullptr));
+    }
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    double level = kMp3Level;
+    sf_command(encoder.get(), SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    sf_command(encoder.get(), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+    std::optional<SoundResampler> resampler;
+    if (rate != sound.sampleRate()) {
+        resampler.emplace(channels, sound.sampleRate(), rate);
     }
     // The encoder is given floats: given 16-bit stereo frames, Debian's libsndfile 1.2.0 encodes
     // MP3 from a buffer it has not filled (valgrind says so), and the music comes out as noise.
     const int inChannels = sound.channels();
     std::vector<std::int16_t> samples(static_cast<std::size_t>(kChunkFrames * inChannels));
     std::vector<float> kept(static_cast<std::size_t>(kChunkFrames * channels));
-    for (std::int64_t frames; (frames = sound.read(samples.data(), kChunkFrames)) > 0;) {
+    std::int64_t done = 0;
+    for (bool last = false; !last;) {
+        const std::int64_t frames = sound.read(samples.data(), kChunkFrames);
+        last = frames == 0;
         for (std::int64_t frame = 0; frame < frames; ++frame) {
             for (int channel = 0; channel < channels; ++channel) {
                 kept[static_cast<std::size_t>(frame * channels + channel)] =
@@ -118,12 +139,33 @@ TranscodedSound transcodeForBrowsers(std::string_view name) {
                     kFullScale;
             }
         }
-        if (sf_writef_float(encoder.get(), kept.data(), frames) != frames) {
+        const float* encoded = kept.data();
+        std::int64_t count = frames;
+        if (resampler) {
+            encoded = resampler->convert(kept.data(), frames, last).data();
+            count = resampler->convertedFrames();
+        }
+        if (count > 0 && sf_writef_float(encoder.get(), encoded, count) != count) {
             throw EMCIDeviceError(sf_strerror(encoder.get()));
+        }
+        done += frames;
+        // A header that claimed too little is caught here.
+        if (out.bytes.size() > maxBytes) {
+            return {TranscodedSound::End::TooLong, {}, {}};
+        }
+        if (progress &&
+            !progress(sound.frames() > 0 ? std::min(1.0, static_cast<double>(done) / sound.frames())
+                                         : 0.0)) {
+            return {TranscodedSound::End::Stopped, {}, {}};
         }
     }
     encoder.reset();
-    return {std::move(mimeType), std::move(out.bytes)};
+    if (out.bytes.size() > maxBytes) {
+        return {TranscodedSound::End::TooLong, {}, {}};
+    }
+    result.mimeType = "audio/mpeg";
+    result.bytes = std::move(out.bytes);
+    return result;
 }
 
 }  // namespace tovrin::reader

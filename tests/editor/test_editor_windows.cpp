@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -38,6 +39,7 @@
 #include "reference_texts.h"
 #include "splash_window.h"
 #include "system_error_text.h"
+#include "wave_fixture.h"
 #include "workspace.h"
 
 using tovrin::Application;
@@ -497,6 +499,39 @@ private slots:
         QFile sample(QStringLiteral(TOVRIN_SAMPLE_QUIZ "/source.nvk"));
         QVERIFY(sample.open(QIODevice::ReadOnly));
         QCOMPARE(workspace_->read("compiled/source.nvk"), sample.readAll());
+    }
+
+    // A long music's encoding counts up in the progress box, whose Cancel ends the export with
+    // no page written and no box after it.
+    void aWebPageCanBeCancelled() {
+        workspace_->makeDir("compiled");
+        for (const QFileInfo& file :
+             QDir(QStringLiteral(TOVRIN_SAMPLE_QUIZ)).entryInfoList(QDir::Files)) {
+            QVERIFY(QFile::copy(file.filePath(), workspace_->path("compiled/" + file.fileName())));
+        }
+        QFile::remove(workspace_->path("compiled/music.wav"));
+        tovrin::test::writeSilentWave(workspace_->path("compiled/music.wav"), 20 * 60);
+        Form2->show();
+        Form2->document().LoadFile("compiled/source.nvk");
+
+        ModalBoxAnswerer answerer(Qt::Key_Return);
+        const QString page = workspace_->path("quiz.html");
+        int shownPercent = -1;
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                nameField(dialog)->setText(page.chopped(5));
+            } else if (auto* progress = qobject_cast<QProgressDialog*>(box)) {
+                QTRY_VERIFY(progress->value() > 0);
+                shownPercent = progress->value();
+            }
+        });
+        namedChild<QAction>(Form2, "saveWebPageItem")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            answerer.boxes().size() == 2 && Form2->findChild<QProgressDialog*>() == nullptr, 30000);
+        QVERIFY2(shownPercent > 0 && shownPercent < 100, qPrintable(QString::number(shownPercent)));
+        QTest::qWait(200);
+        QCOMPARE(answerer.boxes().size(), 2);
+        QVERIFY(!QFile::exists(page));
     }
 
     void russianTypedIsSavedAsWindows1251() {

@@ -12,6 +12,7 @@
 #include "failures.h"
 #include "file_fixture.h"
 #include "sound_file_check.h"
+#include "wave_fixture.h"
 
 namespace {
 
@@ -154,6 +155,18 @@ private slots:
                    QVERIFY(QFile::link("pictures/map.jpg", folder + "/quiz/russia.jpg"));
                })
             << QStringList{"quiz", "out.html"} << 0 << says(QString()) << false;
+        // Six hours of music: more than a page holds, known from its header before a second of
+        // it is encoded.
+        QTest::newRow("music too long for a page")
+            << std::function([](const QString& folder) {
+                   QVERIFY(QFile::remove(folder + "/quiz/music.wav"));
+                   tovrin::test::writeSilentWave(folder + "/quiz/music.wav", 6 * 3600);
+               })
+            << QStringList{"quiz", "out.html"} << 1
+            << says(
+                   "nvexport: Музыка «music.wav» слишком длинная для веб-страницы: страница"
+                   " вмещает не больше пяти с половиной часов музыки.\n")
+            << true;
         QTest::newRow("the page over a page of the quiz")
             << nothing << QStringList{"quiz", "quiz/source.nvk"} << 1
             << says(
