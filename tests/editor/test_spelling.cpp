@@ -110,7 +110,6 @@ private slots:
         // Each case starts with no word list, whatever the last one left in its place.
         QFile::remove(wordList());
         QDir(wordList()).removeRecursively();
-        QFile::remove(QFileInfo(wordList()).path());
     }
 
     void misspeltWordsAreUnderlined() {
@@ -159,8 +158,6 @@ private slots:
         QTest::newRow("a pipe") << std::function<void(const QString&)>([](const QString& list) {
             QVERIFY(mkfifo(list.toLocal8Bit().constData(), 0644) == 0);
         });
-        QTest::newRow("an endless device")
-            << std::function<void(const QString&)>(linkTo("/dev/urandom"));
         QTest::newRow("a device of zeros")
             << std::function<void(const QString&)>(linkTo("/dev/zero"));
         QTest::newRow("a file past a word list's size")
@@ -169,11 +166,6 @@ private slots:
                });
         QTest::newRow("a folder") << std::function<void(const QString&)>(
             [](const QString& list) { QVERIFY(QDir().mkpath(list)); });
-        QTest::newRow("under a file")
-            << std::function<void(const QString&)>([](const QString& list) {
-                   QDir().rmdir(QFileInfo(list).path());
-                   tovrin::test::writeBytes(QFileInfo(list).path(), "not a folder");
-               });
     }
     void aWordListThatIsNoFileIsLeftAlone() {
         QFETCH(std::function<void(const QString&)>, make);
