@@ -408,11 +408,7 @@ private slots:
     // "compiled"; a character replaced while typing is reported at its line, and choosing that
     // finding puts the caret there.
     void quizCheckFromTheMenu() {
-        workspace_->makeDir("compiled");
-        for (const QFileInfo& file :
-             QDir(QStringLiteral(TOVRIN_SAMPLE_QUIZ)).entryInfoList(QDir::Files)) {
-            QVERIFY(QFile::copy(file.filePath(), workspace_->path("compiled/" + file.fileName())));
-        }
+        QVERIFY(copySampleQuiz());
         Form2->show();
         Form2->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form2));
@@ -459,11 +455,7 @@ private slots:
     // The quiz saved as a web page: the unsaved text as page 1, the rest from compiled/, and
     // what the page will show as the reader would told in the box that follows.
     void saveWebPageFromTheMenu() {
-        workspace_->makeDir("compiled");
-        for (const QFileInfo& file :
-             QDir(QStringLiteral(TOVRIN_SAMPLE_QUIZ)).entryInfoList(QDir::Files)) {
-            QVERIFY(QFile::copy(file.filePath(), workspace_->path("compiled/" + file.fileName())));
-        }
+        QVERIFY(copySampleQuiz());
         QFile::remove(workspace_->path("compiled/source5.nvk"));
         Form2->show();
         Form2->document().LoadFile("compiled/source.nvk");
@@ -504,11 +496,7 @@ private slots:
     // A long music's encoding counts up in the progress box, whose Cancel ends the export with
     // no page written and no box after it.
     void aWebPageCanBeCancelled() {
-        workspace_->makeDir("compiled");
-        for (const QFileInfo& file :
-             QDir(QStringLiteral(TOVRIN_SAMPLE_QUIZ)).entryInfoList(QDir::Files)) {
-            QVERIFY(QFile::copy(file.filePath(), workspace_->path("compiled/" + file.fileName())));
-        }
+        QVERIFY(copySampleQuiz());
         QFile::remove(workspace_->path("compiled/music.wav"));
         tovrin::test::writeSilentWave(workspace_->path("compiled/music.wav"), 20 * 60);
         Form2->show();
@@ -1090,6 +1078,18 @@ private slots:
     }
 
 private:
+    // The sample quiz in the workspace's "compiled", where the editor's commands find it.
+    bool copySampleQuiz() {
+        workspace_->makeDir("compiled");
+        for (const QFileInfo& file :
+             QDir(QStringLiteral(TOVRIN_SAMPLE_QUIZ)).entryInfoList(QDir::Files)) {
+            if (!QFile::copy(file.filePath(), workspace_->path("compiled/" + file.fileName()))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<Application> app_;
 };
