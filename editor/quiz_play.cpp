@@ -44,8 +44,10 @@ QStringList namesPlayed(std::string_view pictureName) {
     const QString picture = QString::fromStdString(hostPath(cp1251::toUtf8(pictureName)));
     if (!picture.isEmpty() && !picture.startsWith('/')) {
         const QString first = picture.section('/', 0, 0);
+        // Never page 1's own name: the page written there would go through the link into the
+        // quiz's own page 1.
         if (!first.isEmpty() && first != QStringLiteral(".") && first != QStringLiteral("..") &&
-            !names.contains(first)) {
+            first != QString::fromLatin1(reader::pageFile(1)) && !names.contains(first)) {
             names << first;
         }
     }
