@@ -33,27 +33,6 @@ const QString kPlayFolderPrefix = QStringLiteral("tovrin-play-");
 // A play folder younger than this may still be being filled for a reader about to start.
 constexpr qint64 kPlayFolderStartSeconds = 60;
 
-// The names in the quiz's folder that the reader may open besides page 1: the other pages, the
-// music, and where page 1's picture lies (its folder's first name, when the name is relative).
-QStringList namesPlayed(std::string_view pictureName) {
-    QStringList names;
-    for (std::size_t page = 2; page <= reader::kPageCount; ++page) {
-        names << QString::fromLatin1(reader::pageFile(page));
-    }
-    names << QString::fromLatin1(reader::kMusicFile);
-    const QString picture = QString::fromStdString(hostPath(cp1251::toUtf8(pictureName)));
-    if (!picture.isEmpty() && !picture.startsWith('/')) {
-        const QString first = picture.section('/', 0, 0);
-        // Never page 1's own name: the page written there would go through the link into the
-        // quiz's own page 1.
-        if (!first.isEmpty() && first != QStringLiteral(".") && first != QStringLiteral("..") &&
-            first != QString::fromLatin1(reader::pageFile(1)) && !names.contains(first)) {
-            names << first;
-        }
-    }
-    return names;
-}
-
 // The folders some process of this user works in: a reader playing a play folder works in it.
 QSet<QString> foldersInUse() {
     QSet<QString> folders;
@@ -72,6 +51,25 @@ QSet<QString> foldersInUse() {
 }
 
 }  // namespace
+
+QStringList namesPlayed(std::string_view pictureName) {
+    QStringList names;
+    for (std::size_t page = 2; page <= reader::kPageCount; ++page) {
+        names << QString::fromLatin1(reader::pageFile(page));
+    }
+    names << QString::fromLatin1(reader::kMusicFile);
+    const QString picture = QString::fromStdString(hostPath(cp1251::toUtf8(pictureName)));
+    if (!picture.isEmpty() && !picture.startsWith('/')) {
+        const QString first = picture.section('/', 0, 0);
+        // Never page 1's own name: the page written there would go through the link into the
+        // quiz's own page 1.
+        if (!first.isEmpty() && first != QStringLiteral(".") && first != QStringLiteral("..") &&
+            first != QString::fromLatin1(reader::pageFile(1)) && !names.contains(first)) {
+            names << first;
+        }
+    }
+    return names;
+}
 
 QString readerProgram() {
     const QDir here(QCoreApplication::applicationDirPath());

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string_view>
 
 namespace tovrin::editor {
@@ -14,6 +15,11 @@ namespace tovrin::editor {
 // The reader program: beside the editor (installed), in the build tree's reader folder, or on the
 // search path; empty when there is none.
 QString readerProgram();
+
+// The names in the quiz's folder that the reader may open besides page 1, and so the ones linked
+// into the play folder: the other pages, the music, and where page 1's picture lies (its folder's
+// first name, when the name is relative), never page 1's own name.
+QStringList namesPlayed(std::string_view pictureName);
 
 // Starts the reader on `pageOne` (Windows-1251 bytes), whose picture is `pictureName`, and the
 // rest of the quiz in `folder`. Fails with a message when no reader is found or the folder
