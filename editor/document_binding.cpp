@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "document_binding.h"
 
+#include <QAbstractUndoItem>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,6 +30,35 @@ bool holdsEveryCharacter(const std::string& bytes, const QString& text) {
     return bytes.find('\0') == std::string::npos && toQString(bytes) == text;
 }
 
+// A command's step in the view's history. Qt records a text put in with one command for every
+// paragraph of it, some 60 bytes a line held for as long as the history lives; this step holds
+// just the text on the other side of it, and each undo or redo swaps that with the view's.
+class CommandStep : public QAbstractUndoItem {
+public:
+    CommandStep(DocumentBinding* binding, QString otherText)
+        : binding_(binding), otherText_(std::move(otherText)) {}
+
+    // The first undo comes before the step was ever done: see DocumentBinding::showDocument.
+    void undo() override {
+        if (done_) {
+            swap();
+        }
+        done_ = true;
+    }
+    void redo() override { swap(); }
+
+private:
+    void swap() {
+        if (binding_) {
+            otherText_ = binding_->swapShownText(otherText_);
+        }
+    }
+
+    QPointer<DocumentBinding> binding_;
+    QString otherText_;
+    bool done_ = false;
+};
+
 }  // namespace
 
 DocumentBinding::DocumentBinding(ProjectDocument& document, QPlainTextEdit* view)
@@ -52,24 +83,43 @@ void DocumentBinding::showDocument() {
     // The two were in step before the command, so a changed document differs from the view.
     const QScopedValueRollback guard(syncing_, true);
     QTextDocument* shown = view_->document();
-    const qsizetype replaced = viewLength();
-    if (commandHistory_ + replaced > kCommandHistoryCharacters) {
-        // The view's text set anew: the history so far goes, and with it every text it removed.
-        showWithoutHistory(paragraphsBetween(*shown, 0, viewLength()).text);
+    const QString text = toQStringLines(document_.Text());
+    // The step holds the text it replaces, and Qt's own store keeps both texts until the
+    // history goes.
+    const qsizetype stepCharacters = viewLength() + text.size();
+    if (commandHistory_ + stepCharacters > kCommandHistoryCharacters) {
+        // The history so far goes, and with it every text it removed.
+        shown->setUndoRedoEnabled(false);
+        shown->setUndoRedoEnabled(true);
         commandHistory_ = 0;
     }
+    commandHistory_ += stepCharacters;
+    // Qt records no edit made while it undoes or redoes a step, so the step's own redo puts the
+    // document's text in: the step is added as done, undone unchanged, then redone.
+    if (!shown->isUndoRedoEnabled()) {
+        swapShownText(text);
+        return;
+    }
+    shown->appendUndoItem(new CommandStep(this, text));
+    shown->undo();
+    shown->redo();
+}
+
+QString DocumentBinding::swapShownText(const QString& text) {
+    // Within Qt's undo or redo of a command's step, which records nothing; the view's change
+    // reaches takeEdit once the step is through.
+    QTextDocument* shown = view_->document();
+    QString before = paragraphsBetween(*shown, 0, viewLength()).text;
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     softBreaks_.reset();
-    // Undo brings back the text before, which may hold soft breaks too.
-    mayHaveSoftBreaks_ =
-        insertParagraphs(cursor, toQStringLines(document_.Text())) || mayHaveSoftBreaks_;
+    mayHaveSoftBreaks_ = insertParagraphs(cursor, text) || mayHaveSoftBreaks_;
     cursor.endEditBlock();
-    commandHistory_ += replaced + viewLength();
     // As a text newly set: the caret at its start, and the start in view.
     view_->moveCursor(QTextCursor::Start);
+    return before;
 }
 
 void DocumentBinding::showWithoutHistory(const QString& text) {

@@ -21,9 +21,10 @@ namespace tovrin::editor {
 // every character of the view is one byte and every paragraph break one CR LF. A change of the
 // document by a command (Clear, Open project, the language reference) is shown in the view as one
 // more step of its undo history: Ctrl+Z brings back the text it replaced, and then the edits
-// before it. Qt keeps every text a step removed for as long as the history lives, so once the
-// texts the commands replaced pass kCommandHistoryCharacters the history before the next command
-// goes: a long session's memory stays flat. The text the binding starts with is not undoable.
+// before it. That step holds the text on its other side, and Qt keeps every text an edit removed,
+// for as long as the history lives; so once the texts the commands replaced pass
+// kCommandHistoryCharacters the history before the next command goes: a long session's memory
+// stays flat. The text the binding starts with is not undoable.
 class DocumentBinding : public QObject {
     Q_OBJECT
 
@@ -36,6 +37,10 @@ public:
 
     // Whether the view may hold a soft break, so that a block's number may not be its line's.
     bool mayHaveSoftBreaks() const { return mayHaveSoftBreaks_; }
+
+    // Puts `text`, with LF between paragraphs, in the view in place of its whole text, which it
+    // returns: a command's step being undone or redone.
+    QString swapShownText(const QString& text);
 
 private:
     // The document's whole text as the view's, in one undoable step.
