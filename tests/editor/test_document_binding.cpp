@@ -364,6 +364,34 @@ private slots:
         QCOMPARE(shownDocument(document), second);
     }
 
+    // A command's text costs the view what the same text costs shown with no history at all:
+    // Qt would record one command for every line of it.
+    void aCommandKeepsNoLineByLineHistory() {
+        std::string text;
+        for (int line = 0; line < 100000; ++line) {
+            text += "line " + std::to_string(line) + "\r\n";
+        }
+        auto cost = [&text](bool byCommand) {
+            const tovrin::test::MemoryFigures before = tovrin::test::measureMemory();
+            ProjectDocument document;
+            if (!byCommand) {
+                document.SetText(text);
+            }
+            ProjectTextView view;
+            DocumentBinding binding(document, &view);
+            if (byCommand) {
+                document.SetText(text);
+            }
+            return tovrin::test::measureMemory().liveHeapBytes - before.liveHeapBytes;
+        };
+        const std::int64_t shown = cost(false);
+        const std::int64_t command = cost(true);
+        QVERIFY2(command < shown + shown / 8,
+                 qPrintable(QStringLiteral("%1 bytes by a command, %2 shown with no history")
+                                .arg(command)
+                                .arg(shown)));
+    }
+
     // Each command is one more step of the history, yet the texts the commands replaced are not
     // kept past a budget: Qt would otherwise hold every removed text for as long as the view
     // lives.
