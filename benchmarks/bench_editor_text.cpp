@@ -2,7 +2,9 @@
 // The editor with a 50 MiB project: LoadFile into ScriptEditor until the text is painted, beside
 // QPlainTextEdit::setPlainText of the same text already decoded; one keystroke at the end and
 // in the middle of that text, beside one in the template and one at the end of a 256 KiB text of
-// the same kind; and the memory the text takes.
+// the same kind; and the memory the text takes. Beside them, Qt's own floor: a keystroke at the
+// end of a plain QPlainTextEdit holding each text, and a bare QTextDocument's memory for it.
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,9 +59,9 @@ void writeSampleFile(const char* name, std::size_t size) {
     std::ofstream(name, std::ios::binary).write(text.data(), static_cast<long>(text.size()));
 }
 
-QString decodedSample() {
+QString decodedSample(const char* name = kFileName) {
     tovrin::ProjectDocument document;
-    document.LoadFile(kFileName);
+    document.LoadFile(name);
     QString text = tovrin::toQString(document.Text());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
@@ -186,16 +189,51 @@ void KeystrokeAtEndOfTemplate(benchmark::State& state) {
     typeAndErase(state, *window, QTextCursor::End);
 }
 
+// Qt's own floor: a plain QPlainTextEdit of the editor's size and font, holding the text.
+QPlainTextEdit* plainView(const char* name) {
+    auto* view = new QPlainTextEdit;
+    view->setFont(tovrin::windowFont());
+    view->resize(673, 545);
+    view->setPlainText(decodedSample(name));
+    view->show();
+    view->setFocus();
+    view->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    return view;
+}
+
+void typeAndEraseInPlainView(benchmark::State& state, QPlainTextEdit* view) {
+    for (auto _ : state) {
+        press(view, Qt::Key_Y, QStringLiteral("ы"));
+        press(view, Qt::Key_Backspace, QString());
+        paint(view);
+    }
+}
+
+void PlainKeystrokeAtEndOf50MiB(benchmark::State& state) {
+    // Left for the end of the program, as the editor's windows are.
+    static QPlainTextEdit* view = plainView(kFileName);
+    typeAndEraseInPlainView(state, view);
+}
+
+void PlainKeystrokeAtEndOfSmallText(benchmark::State& state) {
+    static QPlainTextEdit* view = plainView(kSmallFileName);
+    typeAndEraseInPlainView(state, view);
+}
+
 BENCHMARK(LoadFileIntoScriptEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(SetPlainTextDecoded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(KeystrokeAtEndOfTemplate)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(KeystrokeAtEndOfSmallText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(KeystrokeAtEndOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(KeystrokeInMiddleOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PlainKeystrokeAtEndOfSmallText)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PlainKeystrokeAtEndOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // In a child of its own, so that no earlier run leaves memory behind: the growth of resident
-// memory from the window with its template to the window showing the file, and the peak.
-void measureMemory() {
+// memory from the window with its template to the window showing the file, and the peak; and,
+// as the floor under it, what a bare QTextDocument with no undo history grows by for the text.
+void measureMemory(bool bareDocument) {
     std::vector<double> growth;
     std::vector<double> peak;
     for (int round = 0; round < 3; ++round) {
@@ -210,10 +248,17 @@ void measureMemory() {
             TForm2 window;
             window.show();
             QCoreApplication::processEvents();
+            QTextDocument bare;
             const long before = residentKiB("VmRSS:");
-            window.document().LoadFile(kFileName);
-            paint(scriptEditor(window));
-            QCoreApplication::processEvents();
+            if (bareDocument) {
+                bare.setUndoRedoEnabled(false);
+                QTextCursor(&bare).insertText(decodedSample());
+                malloc_trim(0);
+            } else {
+                window.document().LoadFile(kFileName);
+                paint(scriptEditor(window));
+                QCoreApplication::processEvents();
+            }
             const long figures[] = {residentKiB("VmRSS:") - before, residentKiB("VmHWM:") - before};
             const ssize_t written = write(channel[1], figures, sizeof figures);
             _exit(written == sizeof figures ? 0 : 1);
@@ -234,9 +279,11 @@ void measureMemory() {
     std::sort(growth.begin(), growth.end());
     std::sort(peak.begin(), peak.end());
     const double file = static_cast<double>(kFileSize) / (1 << 20);
-    std::printf("resident memory for a %.0f MiB project (medians): %.1f MiB, peak %.1f MiB\n", file,
-                growth[growth.size() / 2], peak[peak.size() / 2]);
-    std::printf("ratio editor memory / file size (medians): %.2f\n",
+    const char* what = bareDocument ? "a bare QTextDocument" : "the editor";
+    std::printf("resident memory of %s for a %.0f MiB project (medians): %.1f MiB, peak %.1f MiB\n",
+                what, file, growth[growth.size() / 2], peak[peak.size() / 2]);
+    std::printf("ratio %s / file size (medians): %.2f\n",
+                bareDocument ? "bare document memory" : "editor memory",
                 growth[growth.size() / 2] / file);
 }
 
@@ -248,7 +295,8 @@ int main(int argc, char** argv) {
     }
     writeSampleFile(kFileName, kFileSize);
     writeSampleFile(kSmallFileName, kSmallFileSize);
-    measureMemory();
+    measureMemory(false);
+    measureMemory(true);
     int result = 0;
     {
         tovrin::Application application("bench_editor_text");
@@ -257,7 +305,8 @@ int main(int argc, char** argv) {
             {{"LoadFileIntoScriptEditor", "SetPlainTextDecoded"},
              {"KeystrokeAtEndOf50MiB", "KeystrokeAtEndOfTemplate"},
              {"KeystrokeAtEndOf50MiB", "KeystrokeAtEndOfSmallText"},
-             {"KeystrokeInMiddleOf50MiB", "KeystrokeAtEndOfTemplate"}});
+             {"KeystrokeInMiddleOf50MiB", "KeystrokeAtEndOfTemplate"},
+             {"PlainKeystrokeAtEndOf50MiB", "PlainKeystrokeAtEndOfSmallText"}});
     }
     std::remove(kFileName);
     std::remove(kSmallFileName);

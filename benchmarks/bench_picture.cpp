@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Showing a 6000 × 4000 JPEG in obl (the load and the first paint) beside a full libjpeg decode
-// of the same file; and the sample quiz's picture shown through the picture helper, as the
-// reader shows it, beside the same decode in the reader's own process.
+// of the same file, and beside libjpeg's decode at the scale obl needs; and the sample quiz's
+// picture shown through the picture helper, as the reader shows it, beside the same decode in
+// the reader's own process.
 // libjpeg's header needs size_t and FILE declared first.
 #include <cstddef>
 #include <cstdio>
@@ -84,28 +85,42 @@ std::vector<unsigned char> readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The file read and decoded whole at its full size, as a plain libjpeg program does it.
+// The file read and decoded by libjpeg at 1/`denominator` of its size, as a plain program does.
+void decodeWithLibjpeg(const std::string& path, unsigned denominator) {
+    const std::vector<unsigned char> file = readAll(path);
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = denominator;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = std::size_t{info.output_width} * info.output_components;
+    std::vector<unsigned char> pixels(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[] = {pixels.data() + stride * info.output_scanline};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+}
+
+// The whole picture at its full size.
 void FullDecode(benchmark::State& state) {
-    const std::string& path = sampleFile();
     for (auto _ : state) {
-        const std::vector<unsigned char> file = readAll(path);
-        jpeg_decompress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
-        jpeg_read_header(&info, TRUE);
-        jpeg_start_decompress(&info);
-        const std::size_t stride = std::size_t{info.output_width} * info.output_components;
-        std::vector<unsigned char> pixels(stride * info.output_height);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW rows[] = {pixels.data() + stride * info.output_scanline};
-            jpeg_read_scanlines(&info, rows, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
+        decodeWithLibjpeg(sampleFile(), 1);
+    }
+}
+
+// At the scale obl draws this file at: the floor under ShowInObl, which the helper, the fit and
+// the paint add to.
+void ScaledDecode(benchmark::State& state) {
+    for (auto _ : state) {
+        decodeWithLibjpeg(sampleFile(), 8);
     }
 }
 
@@ -164,6 +179,7 @@ void SampleInProcess(benchmark::State& state) {
 }
 
 BENCHMARK(FullDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScaledDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShowInObl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SampleThroughHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SampleInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -176,8 +192,11 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    const int result = tovrin::bench::runWithRatios(
-        argc, argv, {{"ShowInObl", "FullDecode"}, {"SampleThroughHelper", "SampleInProcess"}});
+    const int result = tovrin::bench::runWithRatios(argc, argv,
+                                                    {{"ShowInObl", "FullDecode"},
+                                                     {"ScaledDecode", "FullDecode"},
+                                                     {"ShowInObl", "ScaledDecode"},
+                                                     {"SampleThroughHelper", "SampleInProcess"}});
     std::remove(sampleFile().c_str());
     return result;
 }
