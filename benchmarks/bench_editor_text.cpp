@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -29,6 +30,7 @@
 #include "project_document.h"
 #include "qt_text.h"
 #include "ratio_reporter.h"
+#include "spelling_underlines.h"
 #include "window_fonts.h"
 
 using tovrin::editor::TForm2;
@@ -230,9 +232,20 @@ BENCHMARK(KeystrokeInMiddleOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime(
 BENCHMARK(PlainKeystrokeAtEndOfSmallText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlainKeystrokeAtEndOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The spelling dictionaries load once the window is first shown, whatever its text; they are
+// no part of what a text costs.
+void waitForDictionaries(const TForm2& window) {
+    const auto* spelling = scriptEditor(window)->findChild<tovrin::editor::SpellingUnderlines*>();
+    QDeadlineTimer deadline(10000);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } while (spelling && !spelling->ready() && !deadline.hasExpired());
+}
+
 // In a child of its own, so that no earlier run leaves memory behind: the growth of resident
-// memory from the window with its template to the window showing the file, and the peak; and,
-// as the floor under it, what a bare QTextDocument with no undo history grows by for the text.
+// memory from the window with its template and dictionaries to the window showing the file, and
+// the peak; and, as the floor under it, what a bare QTextDocument with no undo history grows by
+// for the text.
 void measureMemory(bool bareDocument) {
     std::vector<double> growth;
     std::vector<double> peak;
@@ -247,7 +260,7 @@ void measureMemory(bool bareDocument) {
             tovrin::Application application("bench_editor_text");
             TForm2 window;
             window.show();
-            QCoreApplication::processEvents();
+            waitForDictionaries(window);
             QTextDocument bare;
             const long before = residentKiB("VmRSS:");
             if (bareDocument) {
