@@ -2,8 +2,9 @@
 // The editor with a 50 MiB project: LoadFile into ScriptEditor until the text is painted, beside
 // QPlainTextEdit::setPlainText of the same text already decoded; one keystroke at the end and
 // in the middle of that text, beside one in the template and one at the end of a 256 KiB text of
-// the same kind; and the memory the text takes. Beside them, Qt's own floor: a keystroke at the
-// end of a plain QPlainTextEdit holding each text, and a bare QTextDocument's memory for it.
+// the same kind, with the whole view repainted and as the view repaints what a key changed; and
+// the memory the text takes. Beside them, Qt's own floor: a keystroke at the end of a plain
+// QPlainTextEdit holding each text, and a bare QTextDocument's memory for it.
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,8 +140,26 @@ void press(QWidget* widget, Qt::Key key, const QString& text) {
     QCoreApplication::sendEvent(widget, &up);
 }
 
+// How a keystroke is painted: the whole view repainted after each pair of keys, or what each key
+// changed, as the view repaints it.
+enum class Painting { WholeView, AsTheViewRepaints };
+
 // One letter typed and taken back, so that the text stays as it was.
-void typeAndErase(benchmark::State& state, TForm2& window, QTextCursor::MoveOperation where) {
+void typeKeys(QPlainTextEdit* view, Painting painting) {
+    press(view, Qt::Key_Y, QStringLiteral("ы"));
+    if (painting == Painting::AsTheViewRepaints) {
+        QCoreApplication::processEvents();
+    }
+    press(view, Qt::Key_Backspace, QString());
+    if (painting == Painting::AsTheViewRepaints) {
+        QCoreApplication::processEvents();
+    } else {
+        paint(view);
+    }
+}
+
+void typeAndErase(benchmark::State& state, TForm2& window, QTextCursor::MoveOperation where,
+                  Painting painting = Painting::WholeView) {
     QPlainTextEdit* view = scriptEditor(window);
     view->setFocus();
     QTextCursor cursor = view->textCursor();
@@ -153,35 +172,49 @@ void typeAndErase(benchmark::State& state, TForm2& window, QTextCursor::MoveOper
     const std::size_t size = window.document().Text().size();
     view->document()->setModified(false);
     for (auto _ : state) {
-        press(view, Qt::Key_Y, QStringLiteral("ы"));
-        press(view, Qt::Key_Backspace, QString());
-        paint(view);
+        typeKeys(view, painting);
     }
     if (!view->document()->isModified() || window.document().Text().size() != size) {
         state.SkipWithError("the keys did not reach the text, or were not taken back");
     }
 }
 
-void KeystrokeAtEndOf50MiB(benchmark::State& state) {
+TForm2& largeTextWindow() {
     TForm2& window = loadedWindow();
     if (window.document().Text().size() < kFileSize) {
         window.document().LoadFile(kFileName);
     }
-    typeAndErase(state, window, QTextCursor::End);
+    return window;
+}
+
+void KeystrokeAtEndOf50MiB(benchmark::State& state) {
+    typeAndErase(state, largeTextWindow(), QTextCursor::End);
+}
+
+void KeystrokeAtEndOf50MiBAsTheViewRepaints(benchmark::State& state) {
+    typeAndErase(state, largeTextWindow(), QTextCursor::End, Painting::AsTheViewRepaints);
 }
 
 void KeystrokeInMiddleOf50MiB(benchmark::State& state) {
-    typeAndErase(state, loadedWindow(), QTextCursor::Up);
+    typeAndErase(state, largeTextWindow(), QTextCursor::Up);
 }
 
-void KeystrokeAtEndOfSmallText(benchmark::State& state) {
+TForm2& smallTextWindow() {
     static TForm2* window = [] {
         auto* form = new TForm2;
         form->show();
         form->document().LoadFile(kSmallFileName);
         return form;
     }();
-    typeAndErase(state, *window, QTextCursor::End);
+    return *window;
+}
+
+void KeystrokeAtEndOfSmallText(benchmark::State& state) {
+    typeAndErase(state, smallTextWindow(), QTextCursor::End);
+}
+
+void KeystrokeAtEndOfSmallTextAsTheViewRepaints(benchmark::State& state) {
+    typeAndErase(state, smallTextWindow(), QTextCursor::End, Painting::AsTheViewRepaints);
 }
 
 void KeystrokeAtEndOfTemplate(benchmark::State& state) {
@@ -206,9 +239,7 @@ QPlainTextEdit* plainView(const char* name) {
 
 void typeAndEraseInPlainView(benchmark::State& state, QPlainTextEdit* view) {
     for (auto _ : state) {
-        press(view, Qt::Key_Y, QStringLiteral("ы"));
-        press(view, Qt::Key_Backspace, QString());
-        paint(view);
+        typeKeys(view, Painting::WholeView);
     }
 }
 
@@ -229,6 +260,8 @@ BENCHMARK(KeystrokeAtEndOfTemplate)->Unit(benchmark::kMicrosecond)->UseRealTime(
 BENCHMARK(KeystrokeAtEndOfSmallText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(KeystrokeAtEndOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(KeystrokeInMiddleOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(KeystrokeAtEndOfSmallTextAsTheViewRepaints)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(KeystrokeAtEndOf50MiBAsTheViewRepaints)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlainKeystrokeAtEndOfSmallText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlainKeystrokeAtEndOf50MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -319,6 +352,8 @@ int main(int argc, char** argv) {
              {"KeystrokeAtEndOf50MiB", "KeystrokeAtEndOfTemplate"},
              {"KeystrokeAtEndOf50MiB", "KeystrokeAtEndOfSmallText"},
              {"KeystrokeInMiddleOf50MiB", "KeystrokeAtEndOfTemplate"},
+             {"KeystrokeAtEndOf50MiBAsTheViewRepaints",
+              "KeystrokeAtEndOfSmallTextAsTheViewRepaints"},
              {"PlainKeystrokeAtEndOf50MiB", "PlainKeystrokeAtEndOfSmallText"}});
     }
     std::remove(kFileName);
