@@ -114,7 +114,7 @@ void checkPageOne(const ProjectDocument& document, const QuizToCheck& quiz, Quiz
                   "Компиляция откажет: " + errorBoxText(tovrin::texts::formatMessage(
                                                texts::kInvalidProjectName, {projectName})));
     }
-    if (const auto failure = probes.musicFailure(nameInFolder(quiz.folder, reader::kMusicFile))) {
+    if (const auto failure = probes.musicFailure(nameInFolder(quiz.folder, player::kMusicFile))) {
         check.add(std::nullopt,
                   "Музыка не откроется, и читалка не покажет ни картинку, ни информационный "
                   "текст: " +
@@ -147,11 +147,11 @@ std::vector<QuizFinding> checkQuiz(const QuizToCheck& quiz, QuizProbes& probes) 
         check.checkAnswerCaptions(probes);
         checkPageOne(document, quiz, probes, check);
     }
-    for (std::size_t page = 2; page <= reader::kPageCount; ++page) {
+    for (std::size_t page = 2; page <= player::kPageCount; ++page) {
         ProjectDocument document(quiz.capacity);
         PageCheck check(page, document, found);
         try {
-            document.LoadFile(nameInFolder(quiz.folder, reader::pageFile(page)));
+            document.LoadFile(nameInFolder(quiz.folder, player::pageFile(page)));
         } catch (const Exception& failure) {
             check.add(std::nullopt, "Страница не откроется: " + errorBoxText(failure.Message()));
             continue;

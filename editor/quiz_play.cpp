@@ -54,17 +54,17 @@ QSet<QString> foldersInUse() {
 
 QStringList namesPlayed(std::string_view pictureName) {
     QStringList names;
-    for (std::size_t page = 2; page <= reader::kPageCount; ++page) {
-        names << QString::fromLatin1(reader::pageFile(page));
+    for (std::size_t page = 2; page <= player::kPageCount; ++page) {
+        names << QString::fromLatin1(player::pageFile(page));
     }
-    names << QString::fromLatin1(reader::kMusicFile);
+    names << QString::fromLatin1(player::kMusicFile);
     const QString picture = QString::fromStdString(hostPath(cp1251::toUtf8(pictureName)));
     if (!picture.isEmpty() && !picture.startsWith('/')) {
         const QString first = picture.section('/', 0, 0);
         // Never page 1's own name: the page written there would go through the link into the
         // quiz's own page 1.
         if (!first.isEmpty() && first != QStringLiteral(".") && first != QStringLiteral("..") &&
-            first != QString::fromLatin1(reader::pageFile(1)) && !names.contains(first)) {
+            first != QString::fromLatin1(player::pageFile(1)) && !names.contains(first)) {
             names << first;
         }
     }
@@ -112,7 +112,7 @@ void playQuiz(std::string_view pageOne, std::string_view pictureName, const QStr
         fail(QStringLiteral("Не удалось создать временную папку для игры: %1")
                  .arg(played.errorString()));
     }
-    const QString pageOneFile = QString::fromLatin1(reader::pageFile(1));
+    const QString pageOneFile = QString::fromLatin1(player::pageFile(1));
     // Linked rather than copied: a long music file costs nothing to play. Only what the reader
     // may open, however much else the folder holds.
     const QDir quiz(folder);

@@ -82,8 +82,8 @@ TForm1::TForm1() {
     resize(minimumSize());
     move(kLeft, kTop);
 
-    pageFlow_ =
-        std::make_unique<PageFlow>(ReaderScript->document(), static_cast<ReaderRequests&>(*this));
+    pageFlow_ = std::make_unique<player::PageFlow>(ReaderScript->document(),
+                                                   static_cast<player::ReaderRequests&>(*this));
     bindEvents();
 }
 
@@ -159,23 +159,23 @@ void TForm1::createMenu() {
 
 void TForm1::bindEvents() {
     // Every handler is a failure boundary: what escapes it goes to the error box.
-    const auto bind = [this](auto* sender, auto signal, void (PageFlow::*handler)()) {
+    const auto bind = [this](auto* sender, auto signal, void (player::PageFlow::*handler)()) {
         connect(sender, signal, this,
                 failureBoundary([this, handler] { (pageFlow_.get()->*handler)(); }));
     };
-    bind(A, &QPushButton::clicked, &PageFlow::AClick);
-    bind(B, &QPushButton::clicked, &PageFlow::BClick);
-    bind(C, &QPushButton::clicked, &PageFlow::CClick);
-    bind(D, &QPushButton::clicked, &PageFlow::DClick);
-    bind(next, &QPushButton::clicked, &PageFlow::nextClick);
-    bind(Button1, &QPushButton::clicked, &PageFlow::Button1Click);
-    bind(Button2, &QPushButton::clicked, &PageFlow::Button2Click);
-    bind(Button3, &QPushButton::clicked, &PageFlow::Button3Click);
-    bind(Button4, &QPushButton::clicked, &PageFlow::Button4Click);
-    bind(Button5, &QPushButton::clicked, &PageFlow::Button5Click);
-    bind(N2, &QAction::triggered, &PageFlow::N2Click);
-    bind(N4, &QAction::triggered, &PageFlow::N4Click);
-    bind(N3, &QAction::triggered, &PageFlow::N3Click);
+    bind(A, &QPushButton::clicked, &player::PageFlow::AClick);
+    bind(B, &QPushButton::clicked, &player::PageFlow::BClick);
+    bind(C, &QPushButton::clicked, &player::PageFlow::CClick);
+    bind(D, &QPushButton::clicked, &player::PageFlow::DClick);
+    bind(next, &QPushButton::clicked, &player::PageFlow::nextClick);
+    bind(Button1, &QPushButton::clicked, &player::PageFlow::Button1Click);
+    bind(Button2, &QPushButton::clicked, &player::PageFlow::Button2Click);
+    bind(Button3, &QPushButton::clicked, &player::PageFlow::Button3Click);
+    bind(Button4, &QPushButton::clicked, &player::PageFlow::Button4Click);
+    bind(Button5, &QPushButton::clicked, &player::PageFlow::Button5Click);
+    bind(N2, &QAction::triggered, &player::PageFlow::N2Click);
+    bind(N4, &QAction::triggered, &player::PageFlow::N4Click);
+    bind(N3, &QAction::triggered, &player::PageFlow::N3Click);
 
     const auto bindTheme = [this](QAction* item, void (TForm1::*handler)()) {
         connect(item, &QAction::triggered, this,
@@ -220,7 +220,7 @@ void TForm1::SetCaption(std::string_view text) {
     setWindowTitle(toQString(text));
 }
 
-void TForm1::SetAnswerCaption(AnswerButton button, std::string_view text) {
+void TForm1::SetAnswerCaption(player::AnswerButton button, std::string_view text) {
     QPushButton* const buttons[] = {A, B, C, D};
     buttons[static_cast<int>(button)]->setText(toQString(text));
 }

@@ -15,15 +15,18 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 
+namespace tovrin::player {
+class PageFlow;
+}
+
 namespace tovrin::reader {
 
 class InfoLabel;
 class MediaPlayer;
-class PageFlow;
 class PictureControl;
 class SourceView;
 
-class TForm1 : public Form, private ReaderRequests {
+class TForm1 : public Form, private player::ReaderRequests {
     Q_OBJECT
 
 public:
@@ -52,7 +55,7 @@ protected:
 private:
     // The page flow's requests.
     void SetCaption(std::string_view text) override;
-    void SetAnswerCaption(AnswerButton button, std::string_view text) override;
+    void SetAnswerCaption(player::AnswerButton button, std::string_view text) override;
     void ShowMessageBox(std::string_view text) override;
     void OpenMusic() override;
     void PlayMusic() override;
@@ -94,7 +97,7 @@ private:
     QAction* N9 = nullptr;
     QAction* N10 = nullptr;
 
-    std::unique_ptr<PageFlow> pageFlow_;
+    std::unique_ptr<player::PageFlow> pageFlow_;
 };
 
 // The program-wide reference to the reader's one window.

@@ -38,7 +38,7 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent) {
 void MediaPlayer::Open() {
     const auto before = states_.all();
     try {
-        device_.open(kMusicFile);
+        device_.open(player::kMusicFile);
     } catch (...) {
         states_.deviceClosed();
         showStates(before);

@@ -20,7 +20,7 @@
 #include "sound_stream.h"
 
 using tovrin::ProjectDocument;
-using tovrin::reader::PageFlow;
+using tovrin::player::PageFlow;
 using tovrin::test::RecordingRequests;
 
 namespace {

@@ -14,7 +14,7 @@ void RecordingRequests::SetCaption(std::string_view text) {
     record("caption", text);
 }
 
-void RecordingRequests::SetAnswerCaption(reader::AnswerButton button, std::string_view text) {
+void RecordingRequests::SetAnswerCaption(player::AnswerButton button, std::string_view text) {
     static constexpr const char* kNames[] = {"A", "B", "C", "D"};
     record(kNames[static_cast<int>(button)], text);
 }

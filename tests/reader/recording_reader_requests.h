@@ -13,7 +13,7 @@
 
 namespace tovrin::test {
 
-class RecordingRequests : public reader::ReaderRequests {
+class RecordingRequests : public player::ReaderRequests {
 public:
     // Each request as "name" or "name=argument", in the order made. A failing request is
     // recorded too, before it throws.
@@ -22,7 +22,7 @@ public:
     std::map<std::string, std::function<void()>> failures;
 
     void SetCaption(std::string_view text) override;
-    void SetAnswerCaption(reader::AnswerButton button, std::string_view text) override;
+    void SetAnswerCaption(player::AnswerButton button, std::string_view text) override;
     void ShowMessageBox(std::string_view text) override;
     void OpenMusic() override;
     void PlayMusic() override;

@@ -16,7 +16,7 @@
 #include "recording_reader_requests.h"
 
 using tovrin::ProjectDocument;
-using tovrin::reader::PageFlow;
+using tovrin::player::PageFlow;
 using tovrin::test::RecordingRequests;
 using Handler = void (PageFlow::*)();
 

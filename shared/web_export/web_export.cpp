@@ -39,8 +39,8 @@ void refuseQuizFile(const QuizToExport& quiz, const RecordedQuiz& recorded,
     if (stat(hostPath(output).c_str(), &target) != 0) {
         return;
     }
-    std::vector<std::string> names(reader::kPageFiles.begin(), reader::kPageFiles.end());
-    names.emplace_back(reader::kMusicFile);
+    std::vector<std::string> names(player::kPageFiles.begin(), player::kPageFiles.end());
+    names.emplace_back(player::kMusicFile);
     if (!recorded.pictureName.empty()) {
         names.push_back(recorded.pictureName);
     }

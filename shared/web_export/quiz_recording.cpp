@@ -52,7 +52,7 @@ RecordedDocument recordDocument(const ProjectDocument& document) {
 }
 
 // The reader's window layer, recording each request as a step of the page to come.
-class StepRecorder final : public reader::ReaderRequests {
+class StepRecorder final : public player::ReaderRequests {
 public:
     StepRecorder(RecordedQuiz& quiz, ExportAssets& assets, QuizFileNames& names)
         : quiz_(quiz), assets_(assets), names_(names) {}
@@ -65,14 +65,14 @@ public:
     void SetCaption(std::string_view text) override {
         add(StepKind::Caption, cp1251::toUtf8(text));
     }
-    void SetAnswerCaption(reader::AnswerButton button, std::string_view text) override {
+    void SetAnswerCaption(player::AnswerButton button, std::string_view text) override {
         add(StepKind::AnswerCaption, cp1251::toUtf8(text), static_cast<int>(button));
     }
     void ShowMessageBox(std::string_view text) override {
         add(StepKind::Message, cp1251::toUtf8(text));
     }
     void OpenMusic() override {
-        quiz_.music = assets_.music(names_.open(reader::kMusicFile));
+        quiz_.music = assets_.music(names_.open(player::kMusicFile));
         add(StepKind::OpenMusic);
     }
     void PlayMusic() override { add(StepKind::PlayMusic); }
@@ -135,22 +135,22 @@ RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets) {
         recorded.documents.push_back(recordDocument(document));
         recorder.add(StepKind::Document, {}, static_cast<int>(recorded.documents.size() - 1));
     });
-    reader::PageFlow flow(document, recorder,
+    player::PageFlow flow(document, recorder,
                           [&quiz, &names](ProjectDocument& text, std::size_t page) {
                               if (page == 1 && quiz.pageOne) {
                                   text.SetText(*quiz.pageOne);
                               } else {
-                                  text.LoadFile(names.open(reader::pageFile(page)));
+                                  text.LoadFile(names.open(player::pageFile(page)));
                               }
                           });
 
     recorder.recordInto(recorded.startUp);
     runHandler(recorder, names, [&] { flow.FormCreate(); });
-    using Handler = void (reader::PageFlow::*)();
+    using Handler = void (player::PageFlow::*)();
     const std::array<Handler, 6> pageButtons{
-        &reader::PageFlow::nextClick,    &reader::PageFlow::Button1Click,
-        &reader::PageFlow::Button2Click, &reader::PageFlow::Button3Click,
-        &reader::PageFlow::Button4Click, &reader::PageFlow::Button5Click,
+        &player::PageFlow::nextClick,    &player::PageFlow::Button1Click,
+        &player::PageFlow::Button2Click, &player::PageFlow::Button3Click,
+        &player::PageFlow::Button4Click, &player::PageFlow::Button5Click,
     };
     for (std::size_t i = 0; i < pageButtons.size(); ++i) {
         recorder.recordInto(recorded.pageButtons[i]);

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace tovrin::reader {
+namespace tovrin::player {
 
 inline constexpr std::size_t kPageCount = 7;
 
@@ -25,4 +25,4 @@ constexpr std::string_view pageFile(std::size_t page) {
     return kPageFiles.at(page - 1);
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::player

@@ -10,7 +10,7 @@
 #include "project_document.h"
 #include "reader_requests.h"
 
-namespace tovrin::reader {
+namespace tovrin::player {
 
 // Each handler runs its steps in order; a failing step throws and the later steps do not run.
 // Every slot is read from the document at the moment it is needed.
@@ -53,4 +53,4 @@ private:
     PageLoader pageLoader_;
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::player

@@ -6,7 +6,7 @@
 #include "page_files.h"
 #include "slots.h"
 
-namespace tovrin::reader {
+namespace tovrin::player {
 
 PageFlow::PageFlow(ProjectDocument& document, ReaderRequests& requests, PageLoader loadPage)
     : document_(document), requests_(requests), pageLoader_(std::move(loadPage)) {
@@ -85,4 +85,4 @@ void PageFlow::N4Click() {
     showSlot(slot::kAuthor);
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::player

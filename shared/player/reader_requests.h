@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace tovrin::reader {
+namespace tovrin::player {
 
 enum class AnswerButton { A, B, C, D };
 
@@ -29,4 +29,4 @@ public:
     virtual void CloseWindow() = 0;
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::player
