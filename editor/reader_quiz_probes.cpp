@@ -54,11 +54,11 @@ ReaderQuizProbes::ReaderQuizProbes() : buttonFont_(windowFont()), infoFont_(read
 
 std::optional<std::string> ReaderQuizProbes::pictureFailure(std::string_view name) {
     return failureOf([name] {
-        reader::HelperProcess started;
-        const auto picture = reader::HelperPicture::load(name, started);
+        picture::HelperProcess started;
+        const auto picture = picture::HelperPicture::load(name, started);
         picture->finishDecode();
         if (const auto failure = picture->takeDecodeFailure()) {
-            throw reader::jpegFailure(*failure);
+            throw picture::jpegFailure(*failure);
         }
     });
 }

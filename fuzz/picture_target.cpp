@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace tovrin::reader;
+    using namespace tovrin::picture;
     static const tovrin::fuzz::ScratchFile file(TOVRIN_FUZZ_PICTURE_SUFFIX);
     file.write(data, size);
     try {

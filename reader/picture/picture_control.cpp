@@ -21,7 +21,7 @@ namespace {
 const char* const kDefaultPicture = ":/tovrin/picture/reader_default.jpg";
 const QString kDefaultName = QStringLiteral("Картинка");
 
-std::unique_ptr<ShownPicture> defaultPicture() {
+std::unique_ptr<picture::ShownPicture> defaultPicture() {
     QFile file(kDefaultPicture);
     file.open(QIODevice::ReadOnly);
     return shownJpeg(file.readAll());
@@ -35,10 +35,10 @@ PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
     // one of its own.
     QTimer::singleShot(0, this, [this] {
         if (!loadedAny_) {
-            spareHelper_ = HelperPicture::startHelper();
+            spareHelper_ = picture::HelperPicture::startHelper();
         }
     });
-    setFixedSize(kPictureBox.width, kPictureBox.height);
+    setFixedSize(picture::kPictureBox.width, picture::kPictureBox.height);
     // Never filled: where the picture does not cover the control, the window's colour shows.
     setAutoFillBackground(false);
     setAccessibleRole(this, QAccessible::Graphic);
@@ -47,7 +47,7 @@ PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
 
 void PictureControl::LoadPicture(std::string_view name) {
     loadedAny_ = true;
-    auto loaded = HelperPicture::load(name, spareHelper_);
+    auto loaded = picture::HelperPicture::load(name, spareHelper_);
     pixelsComing_.reset();
     picture_ = std::move(loaded);
     const QFileInfo file(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
@@ -81,7 +81,7 @@ void PictureControl::describe(const QString& name, const QString& type) {
         QStringLiteral("%1, %2 × %3").arg(type).arg(natural.width()).arg(natural.height()));
 }
 
-ShownPicture& PictureControl::picture() const {
+picture::ShownPicture& PictureControl::picture() const {
     if (!picture_) {
         picture_ = defaultPicture();
     }
@@ -106,7 +106,7 @@ void PictureControl::paintEvent(QPaintEvent* /*event*/) {
         }
         watchPendingPixels();
         if (const auto failure = picture().takeDecodeFailure()) {
-            reportLater(std::make_exception_ptr(jpegFailure(*failure)));
+            reportLater(std::make_exception_ptr(picture::jpegFailure(*failure)));
         }
     } catch (...) {
         reportLater(std::current_exception());

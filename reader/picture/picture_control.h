@@ -36,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ShownPicture& picture() const;
+    picture::ShownPicture& picture() const;
     // What a screen reader says of the picture: its file's name, its type and its size.
     void describe(const QString& name, const QString& type);
     // Reports a failure met while painting once the paint is over, through the shell.
@@ -44,12 +44,12 @@ private:
     // Repaints when pixels still being decoded arrive.
     void watchPendingPixels();
 
-    HelperProcess spareHelper_;
+    picture::HelperProcess spareHelper_;
     bool loadedAny_ = false;
     std::unique_ptr<QSocketNotifier> pixelsComing_;
 
     // Made at the first use, which is after the reader's first box: the decoders load with it.
-    mutable std::unique_ptr<ShownPicture> picture_;
+    mutable std::unique_ptr<picture::ShownPicture> picture_;
     bool described_ = false;
 };
 

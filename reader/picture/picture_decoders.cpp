@@ -7,22 +7,22 @@
 namespace tovrin::reader {
 namespace {
 
-const PictureDecoders& decoders() {
+const picture::PictureDecoders& decoders() {
     // Loaded once; a failed load is tried again at the next picture.
-    static const PictureDecoders* const loaded =
-        requireModuleEntry<const PictureDecoders* (*)(), EInvalidGraphic>(kPictureDecodersModule,
-                                                                          kPictureDecodersEntry)();
+    static const picture::PictureDecoders* const loaded =
+        requireModuleEntry<const picture::PictureDecoders* (*)(), EInvalidGraphic>(
+            picture::kPictureDecodersModule, picture::kPictureDecodersEntry)();
     return *loaded;
 }
 
 }  // namespace
 
-std::unique_ptr<ShownPicture> loadShownPicture(std::string_view name) {
-    return std::unique_ptr<ShownPicture>(decoders().load(name));
+std::unique_ptr<picture::ShownPicture> loadShownPicture(std::string_view name) {
+    return std::unique_ptr<picture::ShownPicture>(decoders().load(name));
 }
 
-std::unique_ptr<ShownPicture> shownJpeg(const QByteArray& bytes) {
-    return std::unique_ptr<ShownPicture>(
+std::unique_ptr<picture::ShownPicture> shownJpeg(const QByteArray& bytes) {
+    return std::unique_ptr<picture::ShownPicture>(
         decoders().fromJpeg(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

@@ -12,8 +12,8 @@ namespace tovrin::reader {
 
 // The picture in the named file (file name), or the failure that its name, its file or
 // its content gives; EInvalidGraphic when the module cannot be loaded.
-std::unique_ptr<ShownPicture> loadShownPicture(std::string_view name);
+std::unique_ptr<picture::ShownPicture> loadShownPicture(std::string_view name);
 // A JPEG held in memory, failing as a JPEG file would.
-std::unique_ptr<ShownPicture> shownJpeg(const QByteArray& bytes);
+std::unique_ptr<picture::ShownPicture> shownJpeg(const QByteArray& bytes);
 
 }  // namespace tovrin::reader

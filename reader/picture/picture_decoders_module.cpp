@@ -7,7 +7,7 @@
 #include "picture_loader.h"
 #include "shown_picture.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 QSize toQSize(PixelSize size) {
@@ -39,8 +39,8 @@ ShownPicture* fromJpeg(const char* bytes, std::size_t size) {
 constexpr PictureDecoders kDecoders{load, fromJpeg};
 
 }  // namespace
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture
 
-extern "C" Q_DECL_EXPORT const tovrin::reader::PictureDecoders* tovrinPictureDecoders() {
-    return &tovrin::reader::kDecoders;
+extern "C" Q_DECL_EXPORT const tovrin::picture::PictureDecoders* tovrinPictureDecoders() {
+    return &tovrin::picture::kDecoders;
 }

@@ -9,7 +9,7 @@
 #include "failures.h"
 #include "picture_texts.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 constexpr std::size_t kFileHeader = 14;
@@ -177,4 +177,4 @@ IconChoice checkIcon(Bytes bytes) {
     return choice;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -5,7 +5,7 @@
 #include "byte_order.h"
 #include "picture_fit.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 // The bitmap's size. Fails with "Stream read error" when the file is shorter than its headers or
 // than the pixel data they promise, and with "Bitmap image is not valid" for a bad field, a side
@@ -22,4 +22,4 @@ struct IconChoice {
 // 16384 pixels, or more pixels than decode within the memory budget.
 IconChoice checkIcon(Bytes bytes);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 using Bytes = std::span<const unsigned char>;
 
@@ -28,4 +28,4 @@ inline std::uint32_t be32(Bytes bytes, std::size_t at) {
            std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -14,7 +14,7 @@
 
 #include "sanitizer_build.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 using Filter = std::unique_ptr<void, decltype(&seccomp_release)>;
@@ -173,4 +173,4 @@ bool allowOnlyDecoderCalls() {
     return filter != nullptr && addRules(filter.get()) && seccomp_load(filter.get()) == 0;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

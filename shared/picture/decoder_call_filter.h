@@ -5,9 +5,9 @@
 // process, nor take another's descriptors.
 #pragma once
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 // Loads the filter into this process, for good; false when the kernel would not take it.
 bool allowOnlyDecoderCalls();
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

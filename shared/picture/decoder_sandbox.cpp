@@ -13,7 +13,7 @@
 #include "picture_fit.h"
 #include "sanitizer_build.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 void limit(int resource, rlim_t soft, rlim_t hard) {
@@ -56,4 +56,4 @@ void enterDecoderSandbox() {
     }
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -3,7 +3,7 @@
 // a hostile file can make a decoder library do is bounded by these, not by the library.
 #pragma once
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 // The processor time one picture may take to decode.
 inline constexpr int kDecodeCpuSeconds = 5;
@@ -15,4 +15,4 @@ inline constexpr long long kDecodeAddressSlack = 128LL << 20;
 // a decoder needs: no network, no other process, no writing or change to the file system.
 void enterDecoderSandbox();
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

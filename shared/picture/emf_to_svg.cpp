@@ -11,7 +11,7 @@
 #include "failures.h"
 #include "metafile_svg.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 constexpr std::uint32_t kEmrHeader = 1;
@@ -90,4 +90,4 @@ MetafileSvg enhancedMetafileToSvg(Bytes bytes) {
     return {std::string(out, outLength), size};
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

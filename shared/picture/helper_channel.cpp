@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 // Waits for the socket to be ready for `events`; false at the deadline.
@@ -106,4 +106,4 @@ bool waitReadable(int socket, Deadline deadline) {
     return waitFor(socket, POLLIN, deadline);
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

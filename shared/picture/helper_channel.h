@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstddef>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
@@ -20,4 +20,4 @@ bool receiveAll(int socket, void* data, std::size_t size, Deadline deadline);
 // True once there is something to read, or the peer went away.
 bool waitReadable(int socket, Deadline deadline);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -12,7 +12,7 @@
 #include "picture_texts.h"
 #include "program_module.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 using namespace std::chrono_literals;
@@ -75,7 +75,7 @@ QImage transparentImage(PixelSize size) {
 }  // namespace
 
 HelperProcess HelperPicture::startHelper() {
-    const std::string found = findModuleFile(helper::kProgram);
+    const std::string found = reader::findModuleFile(helper::kProgram);
     return HelperProcess::start(found.empty() ? std::string(helper::kProgram) : found);
 }
 
@@ -195,4 +195,4 @@ void HelperPicture::decodeFailed() {
     failure_ = texts::kJpegOverBudget;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -18,7 +18,7 @@
 #include "picture_types.h"
 #include "shown_picture.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 class HelperPicture final : public ShownPicture {
 public:
@@ -61,4 +61,4 @@ private:
     std::optional<int> failure_;
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 HelperProcess HelperProcess::start(const std::string& program) {
     HelperProcess run;
@@ -89,4 +89,4 @@ void HelperProcess::end() {
     }
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <string>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 class HelperProcess {
 public:
@@ -33,4 +33,4 @@ private:
     std::string failure_;
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -16,7 +16,7 @@
 #include "failures.h"
 #include "picture_texts.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 static_assert(texts::kJpegOverBudget == JERR_IMAGE_TOO_BIG);
@@ -242,4 +242,4 @@ JpegPixels decodeJpeg(std::span<const unsigned char> data, int eighths, long cpu
     return pixels;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

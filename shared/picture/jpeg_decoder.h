@@ -11,7 +11,7 @@
 
 #include "picture_fit.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 // What decoding one JPEG may cost, whatever its file claims: the memory libjpeg holds for a
 // progressive (or other many-scan) picture's coefficients, and the processor time of the decode.
@@ -39,4 +39,4 @@ struct JpegPixels {
 JpegPixels decodeJpeg(std::span<const unsigned char> data, int eighths,
                       long cpuBudgetMs = kJpegCpuBudgetMs);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 int scaledSide(int side, int eighths) {
@@ -26,4 +26,4 @@ int jpegScaleFor(PixelSize natural, PixelSize drawn) {
     return 8;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

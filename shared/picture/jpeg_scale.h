@@ -5,7 +5,7 @@
 
 #include "picture_fit.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 // The decoder's output size at a scale of eighths/8, rounded up as the decoder does.
 PixelSize jpegScaledSize(PixelSize natural, int eighths);
@@ -13,4 +13,4 @@ PixelSize jpegScaledSize(PixelSize natural, int eighths);
 // The smallest scale in eighths (1 to 8) whose output is at least the drawn size on both sides.
 int jpegScaleFor(PixelSize natural, PixelSize drawn);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

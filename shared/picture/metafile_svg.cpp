@@ -4,7 +4,7 @@
 #include "failures.h"
 #include "picture_texts.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 MetafileSvg metafileToSvg(Bytes bytes) {
     return isEnhancedMetafile(bytes) ? enhancedMetafileToSvg(bytes) : windowsMetafileToSvg(bytes);
@@ -14,4 +14,4 @@ void metafileNotValid() {
     throw EInvalidGraphic(std::string(texts::kMetafileNotValid));
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -7,7 +7,7 @@
 #include "byte_order.h"
 #include "picture_fit.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 struct MetafileSvg {
     std::string svg;
@@ -26,4 +26,4 @@ MetafileSvg windowsMetafileToSvg(Bytes bytes);
 
 [[noreturn]] void metafileNotValid();
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

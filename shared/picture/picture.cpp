@@ -7,7 +7,7 @@
 #include "jpeg_decoder.h"
 #include "jpeg_scale.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 QSize toQSize(PixelSize size) {
@@ -77,7 +77,7 @@ const QImage& Picture::pixels() {
 
 void Picture::decodeJpeg() {
     const PixelSize drawn = drawnSize();
-    JpegPixels decoded = tovrin::reader::decodeJpeg(jpeg_, jpegScaleFor(natural_, drawn));
+    JpegPixels decoded = tovrin::picture::decodeJpeg(jpeg_, jpegScaleFor(natural_, drawn));
     PictureBytes().swap(jpeg_);
     failure_ = decoded.failure;
     decoded_ = decoded.size;
@@ -92,4 +92,4 @@ void Picture::decodeJpeg() {
     drawn_ = fitted(view, drawn);
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -10,7 +10,7 @@
 #include "picture_file.h"
 #include "picture_fit.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 class Picture {
 public:
@@ -49,4 +49,4 @@ private:
     std::optional<int> failure_;
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

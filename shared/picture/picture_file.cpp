@@ -11,7 +11,7 @@
 #include "failures.h"
 #include "file_read.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
@@ -100,4 +100,4 @@ PictureBytes readPictureData(int fd, std::size_t size) {
     return bytes;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -9,7 +9,7 @@
 #include "file_read.h"
 #include "uninitialised_allocator.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 using PictureBytes = std::vector<unsigned char, UninitialisedAllocator<unsigned char>>;
 
@@ -30,4 +30,4 @@ OpenedFile openPictureFile(std::string_view name);
 // Fails with "Stream read error".
 PictureBytes readPictureData(int fd, std::size_t size);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 PixelSize fitPictureSize(PixelSize natural, PixelSize box) {
     if (natural.width <= box.width && natural.height <= box.height) {
@@ -22,4 +22,4 @@ PixelSize fitPictureSize(PixelSize natural, PixelSize box) {
     return {std::max(fitted, 1), box.height};
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

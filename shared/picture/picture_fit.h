@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 struct PixelSize {
     int width = 0;
@@ -35,4 +35,4 @@ constexpr bool decodesWithinBudget(std::int64_t width, std::int64_t height) {
 // that fits, each side truncated to whole pixels (but never below one pixel).
 PixelSize fitPictureSize(PixelSize natural, PixelSize box = kPictureBox);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -22,7 +22,7 @@
 #include "picture_helper_protocol.h"
 #include "picture_loader.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 bool readAll(void* data, std::size_t size) {
@@ -107,11 +107,11 @@ void decode(PictureType type, PictureBytes file, PixelSize box) {
 }
 
 }  // namespace
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture
 
 int main(int argc, char** argv) {
     using namespace tovrin;
-    using namespace tovrin::reader;
+    using namespace tovrin::picture;
     // Nothing the reader had open without close-on-exec stays reachable from a decoder.
     close_range(STDERR_FILENO + 1, ~0U, 0);
     // One heap: a thread's own arena would reserve address space the limit is meant for.

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace tovrin::reader::helper {
+namespace tovrin::picture::helper {
 
 // The helper program, found in the programs' module folder.
 inline constexpr const char* kProgram = "tovrin-picture-helper";
@@ -36,4 +36,4 @@ struct Reply {
 
 inline constexpr std::uint32_t kMaxFailureMessage = 4096;
 
-}  // namespace tovrin::reader::helper
+}  // namespace tovrin::picture::helper

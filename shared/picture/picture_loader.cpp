@@ -13,7 +13,7 @@
 #include "metafile_svg.h"
 #include "picture_texts.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 // Qt refuses images over 256 MiB by default; the side limit already bounds what we accept, and a
@@ -77,4 +77,4 @@ Picture loadPictureBytes(PictureType type, PictureBytes file, PixelSize box) {
     return Picture::fromJpeg(std::move(file), box);
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -8,7 +8,7 @@
 #include "picture_file.h"
 #include "picture_types.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 // The picture in the named file (file name), or the failure that its name, its file or
 // its content gives.
@@ -16,4 +16,4 @@ Picture loadPicture(std::string_view name);
 // The picture in a file already read, of the type its name asked for, drawn fitted into `box`.
 Picture loadPictureBytes(PictureType type, PictureBytes file, PixelSize box = kPictureBox);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -8,7 +8,7 @@
 #include "failure_texts.h"
 #include "failures.h"
 
-namespace tovrin::reader::texts {
+namespace tovrin::picture::texts {
 
 inline constexpr std::string_view kUnknownPictureExtension = "Unknown picture file extension (.%s)";
 inline constexpr std::string_view kBitmapNotValid = "Bitmap image is not valid";
@@ -19,13 +19,13 @@ inline constexpr std::string_view kJpegError = "JPEG error #%d";
 // not decode within the picture's budgets reports.
 inline constexpr int kJpegOverBudget = 41;
 
-}  // namespace tovrin::reader::texts
+}  // namespace tovrin::picture::texts
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 // "JPEG error #<code>", libjpeg's number for what went wrong.
 inline EJPEG jpegFailure(int messageCode) {
     return EJPEG(tovrin::texts::formatMessage(texts::kJpegError, {std::to_string(messageCode)}));
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -9,7 +9,7 @@
 #include "failures.h"
 #include "picture_texts.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, PictureType>, 6> kTypes{{
@@ -70,4 +70,4 @@ PictureType pictureTypeOf(std::string_view name) {
         tovrin::texts::formatMessage(texts::kUnknownPictureExtension, {extension}));
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 enum class PictureType { Bitmap, Icon, Metafile, Jpeg };
 
@@ -19,4 +19,4 @@ std::optional<PictureType> pictureTypeFor(std::string_view extension);
 // The type a file name asks for; fails with "Unknown picture file extension (.%s)".
 PictureType pictureTypeOf(std::string_view name);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

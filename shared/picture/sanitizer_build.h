@@ -3,7 +3,7 @@
 // decoders do: an unbounded address space, and pipes it writes to as it checks memory.
 #pragma once
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSanitizerBuild = true;
@@ -17,4 +17,4 @@ inline constexpr bool kSanitizerBuild = false;
 inline constexpr bool kSanitizerBuild = false;
 #endif
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

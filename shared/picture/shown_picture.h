@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 class ShownPicture {
 public:
@@ -43,4 +43,4 @@ struct PictureDecoders {
 inline constexpr const char* kPictureDecodersModule = "libtovrin_picture_decoders.so";
 inline constexpr const char* kPictureDecodersEntry = "tovrinPictureDecoders";
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

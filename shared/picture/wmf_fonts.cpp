@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 struct StandardFont {
@@ -69,4 +69,4 @@ WmfFonts::WmfFonts() {
     mappings_.push_back({nullptr, nullptr, FT_ENCODING_NONE});
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

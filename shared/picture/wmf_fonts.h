@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 
 // libwmf looks for the standard PostScript fonts only in its own font folder (the URW fonts of
 // Ghostscript) and refuses every metafile, with text or without, when they are not there. This
@@ -28,4 +28,4 @@ private:
     std::vector<wmfMapping> mappings_;  // names and files_, ending with an empty entry
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

@@ -14,7 +14,7 @@
 #include "metafile_svg.h"
 #include "wmf_fonts.h"
 
-namespace tovrin::reader {
+namespace tovrin::picture {
 namespace {
 
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
@@ -251,4 +251,4 @@ MetafileSvg windowsMetafileToSvg(Bytes bytes) {
             {static_cast<int>(width), static_cast<int>(height)}};
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::picture

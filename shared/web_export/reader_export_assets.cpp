@@ -34,8 +34,8 @@ std::string shownName(std::string_view name) {
 }
 
 constexpr int kSharpness = 3;
-constexpr reader::PixelSize kLargeBox{reader::kPictureBox.width * kSharpness,
-                                      reader::kPictureBox.height* kSharpness};
+constexpr picture::PixelSize kLargeBox{picture::kPictureBox.width * kSharpness,
+                                       picture::kPictureBox.height* kSharpness};
 
 EmbeddedFile pngOf(const QImage& pixels) {
     QByteArray png;
@@ -50,27 +50,27 @@ EmbeddedFile pngOf(const QImage& pixels) {
 }  // namespace
 
 WebPicture ReaderExportAssets::picture(std::string_view name) {
-    const reader::PictureType type = reader::pictureTypeOf(name);
-    const OpenedFile file = reader::openPictureFile(name);
-    const bool jpeg = type == reader::PictureType::Jpeg;
+    const picture::PictureType type = picture::pictureTypeOf(name);
+    const OpenedFile file = picture::openPictureFile(name);
+    const bool jpeg = type == picture::PictureType::Jpeg;
     // The JPEG the page carries, without its metadata, and measured so: a sparse file's holes
     // after its image are never touched.
     std::optional<std::vector<unsigned char>> shared;
     if (jpeg) {
-        shared = jpegWithoutMetadata(reader::readPictureData(file.fd.get(), file.size));
+        shared = jpegWithoutMetadata(picture::readPictureData(file.fd.get(), file.size));
         if (shared && shared->size() > kMaxJpegBytes) {
             throw ExportRefused(texts::formatMessage(kJpegTooLarge, {shownName(name)}));
         }
     }
     // A JPEG is decoded as the reader decodes it, which is what decides whether it fails.
-    reader::HelperProcess helper;
+    picture::HelperProcess helper;
     const auto picture =
-        reader::HelperPicture::load(type, file, helper, jpeg ? reader::kPictureBox : kLargeBox);
+        picture::HelperPicture::load(type, file, helper, jpeg ? picture::kPictureBox : kLargeBox);
     picture->finishDecode();
 
     WebPicture web;
     const QSize natural = picture->naturalSize();
-    const reader::PixelSize drawn = reader::fitPictureSize({natural.width(), natural.height()});
+    const picture::PixelSize drawn = picture::fitPictureSize({natural.width(), natural.height()});
     web.drawnWidth = drawn.width;
     web.drawnHeight = drawn.height;
     const QFileInfo info(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
@@ -81,7 +81,7 @@ WebPicture ReaderExportAssets::picture(std::string_view name) {
                           .arg(natural.height())
                           .toStdString();
     if (const auto failure = picture->takeDecodeFailure()) {
-        web.decodeFailure = errorBoxText(reader::jpegFailure(*failure).Message());
+        web.decodeFailure = errorBoxText(picture::jpegFailure(*failure).Message());
         web.file = pngOf(picture->pixels());
     } else if (shared) {
         web.file = {"image/jpeg", std::move(*shared)};

@@ -28,7 +28,7 @@
 #include "picture_types.h"
 #include "sanitizer_build.h"
 
-using namespace tovrin::reader;
+using namespace tovrin::picture;
 
 namespace {
 
@@ -37,7 +37,7 @@ namespace {
 int inSandbox(const std::function<int()>& step) {
     const pid_t child = fork();
     if (child == 0) {
-        tovrin::reader::enterDecoderSandbox();
+        tovrin::picture::enterDecoderSandbox();
         _exit(step());
     }
     int status = 0;
@@ -136,7 +136,7 @@ private slots:
             {"create a file", readOnly},
             // The sanitizers' runtime may write to any descriptor; this one is read-only.
             {"write to a file opened for reading",
-             tovrin::reader::kSanitizerBuild ? QString::number(EBADF) : refused},
+             tovrin::picture::kSanitizerBuild ? QString::number(EBADF) : refused},
             {"delete a file", refused},
             {"rename a file", refused},
             {"change a file's mode", refused},
@@ -203,7 +203,7 @@ private slots:
 
     // Bounded, except under AddressSanitizer, whose shadow needs an unbounded address space.
     void theAddressSpaceIsBounded() {
-        constexpr bool bounded = !tovrin::reader::kSanitizerBuild;
+        constexpr bool bounded = !tovrin::picture::kSanitizerBuild;
         QCOMPARE(inSandbox([] {
                      rlimit space{};
                      getrlimit(RLIMIT_AS, &space);

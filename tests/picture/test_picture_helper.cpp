@@ -155,7 +155,7 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::newRow("a JPEG in a file of 1 GiB") << qint64(1) << QString();
         QTest::newRow("larger than any picture")
-            << qint64(tovrin::reader::kMaxPictureFileBytes + 1) << QString("Out of memory");
+            << qint64(tovrin::picture::kMaxPictureFileBytes + 1) << QString("Out of memory");
     }
     void aSparsePictureCostsWhatItHolds() {
         QFETCH(qint64, size);

@@ -22,8 +22,8 @@
 #include "picture_fixtures.h"
 #include "picture_types.h"
 
-using tovrin::reader::PictureType;
-using tovrin::reader::PixelSize;
+using tovrin::picture::PictureType;
+using tovrin::picture::PixelSize;
 
 Q_DECLARE_METATYPE(std::optional<PictureType>)
 
@@ -67,7 +67,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, extension);
         const std::string text = name.toStdString();
-        const std::string_view found = tovrin::reader::pictureExtension(text);
+        const std::string_view found = tovrin::picture::pictureExtension(text);
         QCOMPARE(QByteArray(found.data(), qsizetype(found.size())), extension);
     }
 
@@ -90,7 +90,7 @@ private slots:
     void typeTableIgnoresLetterCase() {
         QFETCH(QByteArray, extension);
         QFETCH(std::optional<PictureType>, type);
-        QVERIFY(tovrin::reader::pictureTypeFor(extension.toStdString()) == type);
+        QVERIFY(tovrin::picture::pictureTypeFor(extension.toStdString()) == type);
     }
 
     void fittingKeepsSmallPicturesAndShrinksLargeOnesInProportion_data() {
@@ -109,7 +109,7 @@ private slots:
     void fittingKeepsSmallPicturesAndShrinksLargeOnesInProportion() {
         QFETCH(QSize, natural);
         QFETCH(QSize, drawn);
-        QCOMPARE(toQSize(tovrin::reader::fitPictureSize(toPixelSize(natural))), drawn);
+        QCOMPARE(toQSize(tovrin::picture::fitPictureSize(toPixelSize(natural))), drawn);
     }
 
     void jpegScaleIsTheSmallestThatCoversTheDrawnSize_data() {
@@ -130,14 +130,14 @@ private slots:
         QFETCH(int, eighths);
         QFETCH(QSize, decoded);
         const PixelSize size = toPixelSize(natural);
-        const PixelSize drawn = tovrin::reader::fitPictureSize(size);
-        const int chosen = tovrin::reader::jpegScaleFor(size, drawn);
+        const PixelSize drawn = tovrin::picture::fitPictureSize(size);
+        const int chosen = tovrin::picture::jpegScaleFor(size, drawn);
         QCOMPARE(chosen, eighths);
-        const PixelSize scaled = tovrin::reader::jpegScaledSize(size, chosen);
+        const PixelSize scaled = tovrin::picture::jpegScaledSize(size, chosen);
         QCOMPARE(toQSize(scaled), decoded);
         QVERIFY(scaled.width >= drawn.width && scaled.height >= drawn.height);
         if (chosen > 1) {
-            const PixelSize smaller = tovrin::reader::jpegScaledSize(size, chosen - 1);
+            const PixelSize smaller = tovrin::picture::jpegScaledSize(size, chosen - 1);
             QVERIFY(smaller.width < drawn.width || smaller.height < drawn.height);
         }
     }
@@ -170,13 +170,13 @@ private slots:
             reinterpret_cast<const unsigned char*>(file.constData()), std::size_t(file.size()));
         QString got;
         try {
-            tovrin::reader::readJpegHeader(data);
+            tovrin::picture::readJpegHeader(data);
         } catch (const tovrin::Exception& error) {
             got = QString::fromStdString(error.Message());
         }
         QCOMPARE(got, failure);
         if (QTest::currentDataTag() == QLatin1String("384 scans, 200 x 100")) {
-            const tovrin::reader::JpegPixels pixels = tovrin::reader::decodeJpeg(data, 8);
+            const tovrin::picture::JpegPixels pixels = tovrin::picture::decodeJpeg(data, 8);
             QVERIFY(!pixels.failure);
             const QColor shown = QColor::fromRgba(pixels.argb[50 * 200 + 100]);
             QVERIFY2(shown.red() <= 4 && std::abs(shown.green() - 128) <= 4 && shown.blue() <= 4,
@@ -191,8 +191,8 @@ private slots:
             tovrin::test::manyScanJpegFile({16, 16}, QColor(0, 128, 0)), {4000, 4000});
         const std::span<const unsigned char> data(
             reinterpret_cast<const unsigned char*>(file.constData()), std::size_t(file.size()));
-        QCOMPARE(toQSize(tovrin::reader::readJpegHeader(data)), QSize(4000, 4000));
-        const tovrin::reader::JpegPixels pixels = tovrin::reader::decodeJpeg(data, 1, 50);
+        QCOMPARE(toQSize(tovrin::picture::readJpegHeader(data)), QSize(4000, 4000));
+        const tovrin::picture::JpegPixels pixels = tovrin::picture::decodeJpeg(data, 1, 50);
         QCOMPARE(pixels.failure, std::optional<int>(JERR_IMAGE_TOO_BIG));
     }
 
@@ -215,7 +215,7 @@ private slots:
         QFETCH(QByteArray, ink);
         QFETCH(QColor, colour);
         const QByteArray file = tovrin::test::cmykJpegFile(ink, adobe);
-        const tovrin::reader::JpegPixels pixels = tovrin::reader::decodeJpeg(
+        const tovrin::picture::JpegPixels pixels = tovrin::picture::decodeJpeg(
             {reinterpret_cast<const unsigned char*>(file.constData()), std::size_t(file.size())},
             8);
         QVERIFY(!pixels.failure);

@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(page.evaluate(QStringLiteral("[picture.naturalWidth, picture.naturalHeight]"))
                      .toArray(),
                  (QJsonArray{natural.width(), natural.height()}));
-        const auto drawn = tovrin::reader::fitPictureSize({natural.width(), natural.height()});
+        const auto drawn = tovrin::picture::fitPictureSize({natural.width(), natural.height()});
         QCOMPARE(page.evaluate(QStringLiteral("[picture.width, picture.height]")).toArray(),
                  (QJsonArray{drawn.width, drawn.height}));
         QCOMPARE(pictureShown(page), QStringLiteral("russia.jpg"));
@@ -430,12 +430,12 @@ private slots:
             withPicture(name, tovrin::test::withFrameHeaderAfterData(
                                   tovrin::test::jpegFile(QSize(64, 48), Qt::darkGreen)))(folder);
             const QString failure = failureOf([&] {
-                tovrin::reader::HelperProcess helper;
-                const auto picture = tovrin::reader::HelperPicture::load(
+                tovrin::picture::HelperProcess helper;
+                const auto picture = tovrin::picture::HelperPicture::load(
                     (folder + QLatin1Char('/') + name).toStdString(), helper);
                 picture->finishDecode();
                 if (const auto code = picture->takeDecodeFailure()) {
-                    throw tovrin::reader::jpegFailure(*code);
+                    throw tovrin::picture::jpegFailure(*code);
                 }
             });
             return QList<Box>{start(folder), error(failure)};
