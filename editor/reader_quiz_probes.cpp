@@ -64,7 +64,7 @@ std::optional<std::string> ReaderQuizProbes::pictureFailure(std::string_view nam
 }
 
 std::optional<std::string> ReaderQuizProbes::musicFailure(std::string_view name) {
-    return failureOf([name] { reader::checkSoundFile(name); });
+    return failureOf([name] { music::checkSoundFile(name); });
 }
 
 bool ReaderQuizProbes::answerCaptionFits(std::string_view caption) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::int64_t decodeToTheEnd(tovrin::reader::SoundStream& sound, std::vector<std::int16_t>& piece) {
+std::int64_t decodeToTheEnd(tovrin::music::SoundStream& sound, std::vector<std::int16_t>& piece) {
     constexpr std::int64_t kFrames = 4096;
     piece.resize(static_cast<std::size_t>(kFrames * sound.channels()));
     std::int64_t total = 0;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const tovrin::fuzz::ScratchFile file(".wav");
     file.write(data, size);
     try {
-        tovrin::reader::SoundStream sound(file.path());
+        tovrin::music::SoundStream sound(file.path());
         TOVRIN_FUZZ_CHECK(sound.sampleRate() > 0 && sound.channels() > 0);
         std::vector<std::int16_t> piece;
         const std::int64_t frames = decodeToTheEnd(sound, piece);

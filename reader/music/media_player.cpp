@@ -173,7 +173,7 @@ void MediaPlayer::keyPressEvent(QKeyEvent* event) {
             if (focused_ == PlayerButton::Play || focused_ == PlayerButton::Pause) {
                 failureBoundary([this] {
                     if (!device_.isOpen()) {
-                        throw EMCIDeviceError(std::string(texts::kNoMciDeviceOpen));
+                        throw EMCIDeviceError(std::string(music::texts::kNoMciDeviceOpen));
                     }
                     click(focused_);
                 })();

@@ -56,7 +56,7 @@ private:
     void checkForEnd();
     void setMode(Mode mode);
 
-    std::unique_ptr<SoundOutput> output_;
+    std::unique_ptr<music::SoundOutput> output_;
     // Where in the sound the running output started.
     std::int64_t startFrame_ = 0;
     // The position while no output runs.

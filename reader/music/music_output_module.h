@@ -12,7 +12,7 @@ namespace tovrin::reader {
 
 // Opens the program file `name` on the default audio output. Fails with EMCIDeviceError,
 // also when the module cannot be loaded.
-std::unique_ptr<SoundOutput> openSoundOutput(std::string_view name,
-                                             std::function<void()> stateChanged);
+std::unique_ptr<music::SoundOutput> openSoundOutput(std::string_view name,
+                                                    std::function<void()> stateChanged);
 
 }  // namespace tovrin::reader

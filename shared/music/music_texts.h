@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace tovrin::reader::texts {
+namespace tovrin::music::texts {
 
 inline constexpr std::string_view kNoMciDeviceOpen = "No MCI device open";
 // A file the decoder refuses without saying why.
@@ -13,4 +13,4 @@ inline constexpr std::string_view kFormatNotPlayable =
     "The audio output device cannot play this sound format";
 inline constexpr std::string_view kNoAudioDevice = "No audio output device is available";
 
-}  // namespace tovrin::reader::texts
+}  // namespace tovrin::music::texts

@@ -17,7 +17,7 @@
 #include "sound_output.h"
 #include "sound_stream.h"
 
-namespace tovrin::reader {
+namespace tovrin::music {
 namespace {
 
 // Audio buffered ahead of the sound server: long enough to keep wake-ups rare.
@@ -310,14 +310,14 @@ private:
 };
 
 }  // namespace
-}  // namespace tovrin::reader
+}  // namespace tovrin::music
 
-extern "C" Q_DECL_EXPORT tovrin::reader::SoundOutput* tovrinOpenSoundOutput(
+extern "C" Q_DECL_EXPORT tovrin::music::SoundOutput* tovrinOpenSoundOutput(
     std::string_view name, std::function<void()> stateChanged) {
-    using namespace tovrin::reader;
+    using namespace tovrin::music;
     return new PulseSoundOutput(std::make_unique<SoundStream>(name), std::move(stateChanged));
 }
 
 extern "C" Q_DECL_EXPORT void tovrinCheckSoundFile(std::string_view name) {
-    [[maybe_unused]] const tovrin::reader::SoundStream opened(name);
+    [[maybe_unused]] const tovrin::music::SoundStream opened(name);
 }

@@ -5,13 +5,13 @@
 #include "program_module.h"
 #include "sound_output.h"
 
-namespace tovrin::reader {
+namespace tovrin::music {
 
 void checkSoundFile(std::string_view name) {
     // Loaded once; a failed load is tried again at the next check.
-    static const auto check = requireModuleEntry<CheckSoundFile, EMCIDeviceError>(
+    static const auto check = reader::requireModuleEntry<CheckSoundFile, EMCIDeviceError>(
         kMusicOutputModule, kCheckSoundFileEntry);
     check(name);
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-namespace tovrin::reader {
+namespace tovrin::music {
 
 // Opens and closes the program file `name`. Fails as the reader's music open fails for that
 // file (EMCIDeviceError in the decoder's words, EFOpenError for what is not a regular file), and
 // with EMCIDeviceError when the module cannot be loaded.
 void checkSoundFile(std::string_view name);
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-namespace tovrin::reader {
+namespace tovrin::music {
 
 class SoundOutput {
 public:
@@ -41,4 +41,4 @@ inline constexpr const char* kMusicOutputModule = "libtovrin_music_output.so";
 inline constexpr const char* kOpenSoundOutputEntry = "tovrinOpenSoundOutput";
 inline constexpr const char* kCheckSoundFileEntry = "tovrinCheckSoundFile";
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

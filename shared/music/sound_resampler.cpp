@@ -7,7 +7,7 @@
 
 #include "failures.h"
 
-namespace tovrin::reader {
+namespace tovrin::music {
 
 SoundResampler::SoundResampler(int channels, int fromRate, int toRate)
     : channels_(channels), ratio_(static_cast<double>(toRate) / fromRate) {
@@ -54,4 +54,4 @@ const std::vector<float>& SoundResampler::convert(const float* input, std::int64
     }
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

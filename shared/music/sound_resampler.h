@@ -8,7 +8,7 @@
 
 typedef struct SRC_STATE_tag SRC_STATE;
 
-namespace tovrin::reader {
+namespace tovrin::music {
 
 class SoundResampler {
 public:
@@ -31,4 +31,4 @@ private:
     std::int64_t converted_ = 0;
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

@@ -15,7 +15,7 @@
 #include "music_texts.h"
 #include "unique_fd.h"
 
-namespace tovrin::reader {
+namespace tovrin::music {
 namespace {
 
 // More channels than this is not music for a quiz page.
@@ -130,4 +130,4 @@ std::int64_t SoundStream::read(std::int16_t* samples, std::int64_t count) {
     return got;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

@@ -12,7 +12,7 @@
 struct sf_private_tag;
 struct SF_INFO;
 
-namespace tovrin::reader {
+namespace tovrin::music {
 
 class SoundStream {
 public:
@@ -59,4 +59,4 @@ private:
     std::vector<float> floats_;
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

@@ -14,7 +14,7 @@
 #include "sound_resampler.h"
 #include "sound_stream.h"
 
-namespace tovrin::reader {
+namespace tovrin::music {
 namespace {
 
 constexpr int kMaxChannels = 2;
@@ -168,4 +168,4 @@ TranscodedSound transcodeForBrowsers(std::string_view name, std::size_t maxBytes
     return result;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tovrin::reader {
+namespace tovrin::music {
 
 // What the MP3 is encoded at: at most 48 kHz, at most stereo, 128 kbit/s (at the rates of MPEG 1;
 // the lower ones of MPEG 2 get about half).
@@ -35,4 +35,4 @@ using TranscodeProgress = std::function<bool(double)>;
 TranscodedSound transcodeForBrowsers(std::string_view name, std::size_t maxBytes,
                                      const TranscodeProgress& progress = {});
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::music

@@ -92,14 +92,14 @@ WebPicture ReaderExportAssets::picture(std::string_view name) {
 }
 
 EmbeddedFile ReaderExportAssets::music(std::string_view name) {
-    reader::checkSoundFile(name);
-    reader::TranscodedSound sound = reader::transcodeForBrowsers(name, kMaxMusicBytes, progress_);
+    music::checkSoundFile(name);
+    music::TranscodedSound sound = music::transcodeForBrowsers(name, kMaxMusicBytes, progress_);
     switch (sound.end) {
-        case reader::TranscodedSound::End::Done:
+        case music::TranscodedSound::End::Done:
             break;
-        case reader::TranscodedSound::End::TooLong:
+        case music::TranscodedSound::End::TooLong:
             throw ExportRefused(texts::formatMessage(kMusicTooLong, {shownName(name)}));
-        case reader::TranscodedSound::End::Stopped:
+        case music::TranscodedSound::End::Stopped:
             throw ExportCancelled();
     }
     return {std::move(sound.mimeType), std::move(sound.bytes)};

@@ -113,7 +113,7 @@ std::string quizJson(const RecordedQuiz& quiz) {
         {"startUp", stepsJson(quiz.startUp)},
         {"pageButtons", pageButtons},
         {"documents", documents},
-        {"noDevice", QString::fromStdString(errorBoxText(reader::texts::kNoMciDeviceOpen))},
+        {"noDevice", QString::fromStdString(errorBoxText(music::texts::kNoMciDeviceOpen))},
     };
     if (quiz.picture && quiz.picture->decodeFailure) {
         root["pictureFailure"] = QString::fromStdString(*quiz.picture->decodeFailure);

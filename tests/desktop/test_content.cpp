@@ -192,7 +192,7 @@ private slots:
     }
 
     void musicIsAShortTune() {
-        tovrin::reader::SoundStream sound((kAssets + "/quiz/music.wav").toStdString());
+        tovrin::music::SoundStream sound((kAssets + "/quiz/music.wav").toStdString());
         QCOMPARE(sound.channels(), 1);
         QCOMPARE(sound.sampleRate(), 22050);
         QVERIFY(sound.durationUs() >= 20'000'000 && sound.durationUs() <= 40'000'000);

@@ -146,7 +146,7 @@ private slots:
         flac.replace(8 + 14, 4, QByteArray(4, '\xFF'));
         tovrin::test::writeBytes("music.wav", flac);
 
-        tovrin::reader::SoundStream sound("music.wav");
+        tovrin::music::SoundStream sound("music.wav");
         QCOMPARE(sound.channels(), 2);
         QVERIFY(sound.frames() > 800);
         std::vector<std::int16_t> piece(2 * 4096);

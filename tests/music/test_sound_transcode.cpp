@@ -13,8 +13,8 @@
 
 #include "sound_transcode.h"
 
-using tovrin::reader::TranscodedSound;
-using tovrin::reader::transcodeForBrowsers;
+using tovrin::music::TranscodedSound;
+using tovrin::music::transcodeForBrowsers;
 
 namespace {
 

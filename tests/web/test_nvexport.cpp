@@ -48,7 +48,7 @@ void setPictureName(const QString& folder, const QByteArray& name) {
 
 QString musicFailure(const QString& file) {
     try {
-        tovrin::reader::checkSoundFile(file.toStdString());
+        tovrin::music::checkSoundFile(file.toStdString());
     } catch (const tovrin::Exception& failure) {
         return QString::fromStdString(tovrin::errorBoxText(failure.Message()));
     }

@@ -255,7 +255,7 @@ private slots:
 
         // The music, as long as the file, playing since the first click, with the strip of a
         // device that is open and playing.
-        tovrin::reader::SoundStream sound((folder + QStringLiteral("/music.wav")).toStdString());
+        tovrin::music::SoundStream sound((folder + QStringLiteral("/music.wav")).toStdString());
         const double seconds = static_cast<double>(sound.frames()) / sound.sampleRate();
         QVERIFY(page.waitUntil(QStringLiteral("music.duration > 0")));
         QVERIFY(qAbs(page.evaluate(QStringLiteral("music.duration")).toDouble() - seconds) < 0.1);
@@ -400,14 +400,14 @@ private slots:
             QFile::remove(music);
             return QList<Box>{
                 start(folder),
-                error(failureOf([&] { tovrin::reader::checkSoundFile(music.toStdString()); }))};
+                error(failureOf([&] { tovrin::music::checkSoundFile(music.toStdString()); }))};
         }) << designedInfo << QStringLiteral("Картинка");
         QTest::newRow("music not sound") << std::function([=](const QString& folder) {
             const QString music = folder + QStringLiteral("/music.wav");
             tovrin::test::writeBytes(music, "RIFF, but nothing more");
             return QList<Box>{
                 start(folder),
-                error(failureOf([&] { tovrin::reader::checkSoundFile(music.toStdString()); }))};
+                error(failureOf([&] { tovrin::music::checkSoundFile(music.toStdString()); }))};
         }) << designedInfo << QStringLiteral("Картинка");
         QTest::newRow("png picture") << std::function([=](const QString& folder) {
             setSlot(folder + QStringLiteral("/source.nvk"), 16, QStringLiteral("карта.png"));
