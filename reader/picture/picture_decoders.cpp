@@ -10,7 +10,7 @@ namespace {
 const picture::PictureDecoders& decoders() {
     // Loaded once; a failed load is tried again at the next picture.
     static const picture::PictureDecoders* const loaded =
-        requireModuleEntry<const picture::PictureDecoders* (*)(), EInvalidGraphic>(
+        modules::requireModuleEntry<const picture::PictureDecoders* (*)(), EInvalidGraphic>(
             picture::kPictureDecodersModule, picture::kPictureDecodersEntry)();
     return *loaded;
 }

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace tovrin::reader {
+namespace tovrin::modules {
 namespace {
 
 // The folders the dynamic loader searches for the program's own libraries, in its order. Asked of
@@ -67,4 +67,4 @@ ModuleEntry loadModuleEntry(const std::string& fileName, const char* entryName) 
     return {entry, {}};
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::modules

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace tovrin::reader {
+namespace tovrin::modules {
 
 struct ModuleEntry {
     // The entry point, or null when the module or the entry could not be loaded.
@@ -31,4 +31,4 @@ Entry requireModuleEntry(const std::string& fileName, const char* entryName) {
     return reinterpret_cast<Entry>(entry.address);
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin::modules

@@ -9,7 +9,7 @@ namespace tovrin::music {
 
 void checkSoundFile(std::string_view name) {
     // Loaded once; a failed load is tried again at the next check.
-    static const auto check = reader::requireModuleEntry<CheckSoundFile, EMCIDeviceError>(
+    static const auto check = modules::requireModuleEntry<CheckSoundFile, EMCIDeviceError>(
         kMusicOutputModule, kCheckSoundFileEntry);
     check(name);
 }

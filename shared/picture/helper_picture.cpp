@@ -75,7 +75,7 @@ QImage transparentImage(PixelSize size) {
 }  // namespace
 
 HelperProcess HelperPicture::startHelper() {
-    const std::string found = reader::findModuleFile(helper::kProgram);
+    const std::string found = modules::findModuleFile(helper::kProgram);
     return HelperProcess::start(found.empty() ? std::string(helper::kProgram) : found);
 }
 

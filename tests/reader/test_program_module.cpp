@@ -28,8 +28,8 @@ private slots:
         QFETCH(QString, module);
         QFETCH(QString, entry);
         QFETCH(QString, failure);
-        const tovrin::reader::ModuleEntry loaded =
-            tovrin::reader::loadModuleEntry(module.toStdString(), entry.toLatin1().constData());
+        const tovrin::modules::ModuleEntry loaded =
+            tovrin::modules::loadModuleEntry(module.toStdString(), entry.toLatin1().constData());
         QCOMPARE(loaded.address != nullptr, failure.isEmpty());
         QVERIFY2(QString::fromStdString(loaded.failure).contains(failure), loaded.failure.c_str());
         QCOMPARE(loaded.failure.empty(), failure.isEmpty());
