@@ -38,7 +38,7 @@ std::optional<std::string> failureOf(Step step) {
 
 }  // namespace
 
-ReaderQuizProbes::ReaderQuizProbes() : buttonFont_(windowFont()), infoFont_(reader::infoFont()) {
+ReaderQuizProbes::ReaderQuizProbes() : buttonFont_(windowFont()), infoFont_(infoFont()) {
     // The reader's buttons take the window's font, and the caption is drawn inside the style's
     // frame and margins.
     QPushButton button;
@@ -71,13 +71,13 @@ bool ReaderQuizProbes::answerCaptionFits(std::string_view caption) {
     // As QPushButton measures its caption: one line, "&" marking a mnemonic.
     const int width =
         QFontMetrics(buttonFont_).size(Qt::TextShowMnemonic, toQString(caption)).width();
-    return width + buttonFrameWidth_ <= reader::layout::kAnswerA.width();
+    return width + buttonFrameWidth_ <= layout::kAnswerA.width();
 }
 
 bool ReaderQuizProbes::infoTextClearsPageButtons(std::string_view text) {
-    const QRect shown(reader::layout::kInfoCorner,
-                      reader::InfoLabel::sizeFor(QFontMetrics(infoFont_), toQString(text)));
-    for (const QRect& button : reader::layout::kPageButtons) {
+    const QRect shown(layout::kInfoCorner,
+                      InfoLabel::sizeFor(QFontMetrics(infoFont_), toQString(text)));
+    for (const QRect& button : layout::kPageButtons) {
         if (shown.intersects(button)) {
             return false;
         }

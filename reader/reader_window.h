@@ -15,13 +15,15 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 
+namespace tovrin {
+class InfoLabel;
+}
 namespace tovrin::player {
 class PageFlow;
 }
 
 namespace tovrin::reader {
 
-class InfoLabel;
 class MediaPlayer;
 class PictureControl;
 class SourceView;

@@ -6,7 +6,7 @@
 
 #include "window_fonts.h"
 
-namespace tovrin::reader {
+namespace tovrin {
 
 inline QFont infoFont() {
     QFont font = designedFont(QStringLiteral("Arial Black"), 15);
@@ -14,4 +14,4 @@ inline QFont infoFont() {
     return font;
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin

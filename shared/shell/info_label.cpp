@@ -6,7 +6,7 @@
 
 #include "accessible_role.h"
 
-namespace tovrin::reader {
+namespace tovrin {
 
 InfoLabel::InfoLabel(QWidget* parent) : QWidget(parent) {
     // The background is the window's, so it follows every colour theme.
@@ -44,4 +44,4 @@ void InfoLabel::changeEvent(QEvent* event) {
     }
 }
 
-}  // namespace tovrin::reader
+}  // namespace tovrin

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace tovrin::reader {
+namespace tovrin {
 
 class InfoLabel : public QWidget {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     QString text_;
 };
 
-}  // namespace tovrin::reader
+}  // namespace tovrin

@@ -7,7 +7,7 @@
 #include <QRect>
 #include <array>
 
-namespace tovrin::reader::layout {
+namespace tovrin::layout {
 
 // The answer buttons A, B, C, D; D lies between B and C.
 inline constexpr QRect kAnswerA{16, 8, 833, 33};
@@ -28,4 +28,4 @@ inline constexpr std::array<QRect, 6> kPageButtons{{
 // The info text's top-left corner; it grows to the right with its text, above the page buttons.
 inline constexpr QPoint kInfoCorner{312, 176};
 
-}  // namespace tovrin::reader::layout
+}  // namespace tovrin::layout

@@ -240,7 +240,7 @@ private slots:
         const QColor activeCaption(0x99, 0xB4, 0xD1);
         createWindow();
         showWindow();
-        auto* info = Form1->findChild<tovrin::reader::InfoLabel*>("info");
+        auto* info = Form1->findChild<tovrin::InfoLabel*>("info");
         // The strip of obl right of the default picture, which is drawn 287 pixels wide.
         const QPoint inObl(300, 300);
         QCOMPARE(pixelAt(clientArea(), inObl), activeCaption);
@@ -280,7 +280,7 @@ private slots:
             writePage("source.nvk", page);
         }
         createWindow();
-        auto* info = Form1->findChild<tovrin::reader::InfoLabel*>("info");
+        auto* info = Form1->findChild<tovrin::InfoLabel*>("info");
         QCOMPARE(info->pos(), QPoint(312, 176));
         const QFontMetrics metrics(info->font());
         // The text's width, ampersands taken out, on one line, plus four thin borders.
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(
             button("A")->text() + button("B")->text() + button("C")->text() + button("D")->text(),
             QString("ABCD"));
-        QCOMPARE(Form1->findChild<tovrin::reader::InfoLabel*>("info")->text(),
+        QCOMPARE(Form1->findChild<tovrin::InfoLabel*>("info")->text(),
                  QString::fromUtf8("Я люблю Товрин"));
         showWindow();
 

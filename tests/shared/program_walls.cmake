@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The walls between the programs: the editor includes no header from the reader's or nvexport's
-# folders, and links no library built there; what they share lives under shared/.
+# folders, and links no library built there; what they share lives under shared/, in namespaces
+# of its own rather than the reader's.
 # cmake -DSOURCE_DIR=<project> -DLINKED=<folders of the editor's libraries> -P program_walls.cmake
 set(walled reader web)
 set(faults "")
@@ -32,6 +33,15 @@ foreach(source IN LISTS sources)
             endif()
         endforeach()
     endforeach()
+endforeach()
+
+file(GLOB_RECURSE sharedSources "${SOURCE_DIR}/shared/*.h" "${SOURCE_DIR}/shared/*.cpp")
+foreach(source IN LISTS sharedSources)
+    file(STRINGS "${source}" readerNamespace REGEX "^namespace tovrin::reader")
+    if(readerNamespace)
+        file(RELATIVE_PATH from "${SOURCE_DIR}" "${source}")
+        list(APPEND faults "${from} is in the reader's namespace")
+    endif()
 endforeach()
 
 if(NOT LINKED)
