@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --preset release -S "$root" >/dev/null
 cmake --build "$build" -j2 >/dev/null
 bench="$build/benchmarks"
 out="$(mktemp -d)"

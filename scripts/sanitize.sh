@@ -8,8 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-asan"
 started=$SECONDS
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIN_SANITIZE=ON \
-    -DTOVRIN_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --preset asan -S "$root" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 echo "Sanitizer build: $((SECONDS - started)) s"
 

@@ -29,5 +29,5 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
     "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi
 
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset dev -S "$root" >/dev/null
 cmake --build "$root/build"

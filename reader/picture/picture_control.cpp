@@ -29,7 +29,8 @@ std::unique_ptr<picture::ShownPicture> defaultPicture() {
 
 }  // namespace
 
-PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
+PictureControl::PictureControl(QWidget* parent, std::chrono::milliseconds helperDeadline)
+    : QWidget(parent), helperDeadline_(helperDeadline) {
     // Started once the event loop runs (in the reader, under its start message), so that its
     // loading does not compete with the reader's own start; a picture loaded before that starts
     // one of its own.
@@ -47,7 +48,7 @@ PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
 
 void PictureControl::LoadPicture(std::string_view name) {
     loadedAny_ = true;
-    auto loaded = picture::HelperPicture::load(name, spareHelper_);
+    auto loaded = picture::HelperPicture::load(name, spareHelper_, helperDeadline_);
     pixelsComing_.reset();
     picture_ = std::move(loaded);
     const QFileInfo file(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));

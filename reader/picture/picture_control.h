@@ -6,10 +6,12 @@
 #include <QSize>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <string_view>
 
+#include "helper_picture.h"
 #include "helper_process.h"
 #include "shown_picture.h"
 
@@ -20,8 +22,10 @@ class PictureControl : public QWidget {
 
 public:
     // Starts with the built-in default picture, decoded at its first use, and has the picture
-    // helper started once the event loop runs, so that it is ready for the first picture.
-    explicit PictureControl(QWidget* parent = nullptr);
+    // helper started once the event loop runs, so that it is ready for the first picture. The
+    // helper is given `helperDeadline` to answer.
+    explicit PictureControl(QWidget* parent = nullptr, std::chrono::milliseconds helperDeadline =
+                                                           picture::HelperPicture::kLoadDeadline);
 
     // Loads the picture in the named file (slot 16 as a file name), decoded by the picture
     // helper, and repaints. On any failure it raises it and the previous picture stays.
@@ -45,6 +49,7 @@ private:
     void watchPendingPixels();
 
     picture::HelperProcess spareHelper_;
+    std::chrono::milliseconds helperDeadline_;
     bool loadedAny_ = false;
     std::unique_ptr<QSocketNotifier> pixelsComing_;
 

@@ -40,10 +40,11 @@ rlim_t mappedBytes() {
 
 }  // namespace
 
-void enterDecoderSandbox() {
+void enterDecoderSandbox(int cpuSeconds) {
     // A decoder stuck in a loop gets SIGXCPU at the limit and SIGKILL a second later.
     const rlim_t used = usedCpuSeconds();
-    limit(RLIMIT_CPU, used + kDecodeCpuSeconds, used + kDecodeCpuSeconds + 1);
+    const auto allowed = static_cast<rlim_t>(cpuSeconds);
+    limit(RLIMIT_CPU, used + allowed, used + allowed + 1);
     if constexpr (!kSanitizerBuild) {
         const rlim_t space = mappedBytes() + kPictureMemoryBudget + kDecodeAddressSlack;
         limit(RLIMIT_AS, space, space);

@@ -12,7 +12,8 @@ inline constexpr long long kDecodeAddressSlack = 128LL << 20;
 
 // Bounds the process's processor time and address space (the latter not under AddressSanitizer,
 // whose shadow needs far more) and, where the kernel allows, lets it make only the system calls
-// a decoder needs: no network, no other process, no writing or change to the file system.
-void enterDecoderSandbox();
+// a decoder needs: no network, no other process, no writing or change to the file system. The
+// processor time is the helper's own limit unless a test wants to see it reached sooner.
+void enterDecoderSandbox(int cpuSeconds = kDecodeCpuSeconds);
 
 }  // namespace tovrin::picture

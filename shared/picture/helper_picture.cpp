@@ -17,9 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long the helper may take from the request to the picture's size: past its processor
-// limit, for one that sleeps or waits.
-constexpr auto kLoadDeadline = 10s;
 // How long a paint waits for pixels that are still being decoded.
 constexpr auto kPixelsWait = 200ms;
 // How long the rest of an answer may take once it has begun: the helper holds all of it.
@@ -79,18 +76,20 @@ HelperProcess HelperPicture::startHelper() {
     return HelperProcess::start(found.empty() ? std::string(helper::kProgram) : found);
 }
 
-std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, HelperProcess& spare) {
+std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, HelperProcess& spare,
+                                                   std::chrono::milliseconds loadDeadline) {
     const PictureType type = pictureTypeOf(name);
-    return load(type, openPictureFile(name), spare, kPictureBox);
+    return load(type, openPictureFile(name), spare, kPictureBox, loadDeadline);
 }
 
 std::unique_ptr<HelperPicture> HelperPicture::load(PictureType type, const OpenedFile& file,
-                                                   HelperProcess& spare, PixelSize box) {
+                                                   HelperProcess& spare, PixelSize box,
+                                                   std::chrono::milliseconds loadDeadline) {
     HelperProcess run = spare.running() ? std::move(spare) : startHelper();
     if (!run.running()) {
         throw EInvalidGraphic(run.failure());
     }
-    const Deadline deadline = after(kLoadDeadline);
+    const Deadline deadline = after(loadDeadline);
     // The helper reads the file itself, so that its bytes are never held twice.
     const helper::Request request{static_cast<std::uint32_t>(type), {box.width, box.height}};
     helper::Reply reply{};
@@ -111,7 +110,7 @@ std::unique_ptr<HelperPicture> HelperPicture::load(PictureType type, const Opene
         typeFailed(type);
     }
     std::unique_ptr<HelperPicture> picture(
-        new HelperPicture(std::move(run), {reply.values[0], reply.values[1]}, box));
+        new HelperPicture(std::move(run), {reply.values[0], reply.values[1]}, box, loadDeadline));
     // Only a JPEG's pixels may come late; the other types are drawn by the time their size is
     // known, and fail at the load as they always have.
     if (type != PictureType::Jpeg) {
@@ -123,8 +122,9 @@ std::unique_ptr<HelperPicture> HelperPicture::load(PictureType type, const Opene
     return picture;
 }
 
-HelperPicture::HelperPicture(HelperProcess run, PixelSize natural, PixelSize box)
-    : run_(std::move(run)), natural_(natural), box_(box) {}
+HelperPicture::HelperPicture(HelperProcess run, PixelSize natural, PixelSize box,
+                             std::chrono::milliseconds loadDeadline)
+    : run_(std::move(run)), natural_(natural), box_(box), loadDeadline_(loadDeadline) {}
 
 QSize HelperPicture::drawnSize() const {
     return toQSize(fitPictureSize(natural_, box_));
@@ -150,7 +150,7 @@ const QImage& HelperPicture::pixels() {
 
 void HelperPicture::finishDecode() {
     if (run_.running()) {
-        receivePixels(after(kLoadDeadline));
+        receivePixels(after(loadDeadline_));
     }
     if (run_.running()) {
         decodeFailed();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,17 +23,24 @@ namespace tovrin::picture {
 
 class HelperPicture final : public ShownPicture {
 public:
+    // How long the helper may take from the request to the picture's size, and to its pixels:
+    // past its processor limit, for one that sleeps or waits.
+    static constexpr std::chrono::milliseconds kLoadDeadline{10'000};
+
     // A helper started ahead, to wait for a picture.
     static HelperProcess startHelper();
     // The named file (file name) opened here, and read and decoded by the helper `spare`, or by
     // one started now when `spare` is not running. Fails as the file's name, file or content
     // fails; when the helper cannot start, dies, stalls or answers nonsense, with the type's own
     // error.
-    static std::unique_ptr<HelperPicture> load(std::string_view name, HelperProcess& spare);
+    static std::unique_ptr<HelperPicture> load(
+        std::string_view name, HelperProcess& spare,
+        std::chrono::milliseconds loadDeadline = kLoadDeadline);
     // A file already open (by openPictureFile), of the type its name asked for, drawn fitted
     // into `box` (at most helper::kMaxBoxSide a side).
-    static std::unique_ptr<HelperPicture> load(PictureType type, const OpenedFile& file,
-                                               HelperProcess& spare, PixelSize box);
+    static std::unique_ptr<HelperPicture> load(
+        PictureType type, const OpenedFile& file, HelperProcess& spare, PixelSize box,
+        std::chrono::milliseconds loadDeadline = kLoadDeadline);
 
     QSize drawnSize() const override;
     QSize naturalSize() const override;
@@ -47,7 +55,8 @@ public:
     int pendingSocket() const override { return run_.socket(); }
 
 private:
-    HelperPicture(HelperProcess run, PixelSize natural, PixelSize box);
+    HelperPicture(HelperProcess run, PixelSize natural, PixelSize box,
+                  std::chrono::milliseconds loadDeadline);
     // Reads the pixels answer if it begins by `deadline`; anything else ends the helper as a
     // failed decode.
     void receivePixels(Deadline deadline);
@@ -59,6 +68,7 @@ private:
     PixelSize decoded_;
     QImage drawn_;
     std::optional<int> failure_;
+    std::chrono::milliseconds loadDeadline_;
 };
 
 }  // namespace tovrin::picture

@@ -34,10 +34,12 @@ namespace {
 
 // Runs `step` in a child that has entered the sandbox; the step's result is the child's exit
 // status, or -1 when the child did not end by itself.
-int inSandbox(const std::function<int()>& step) {
+// The step's exit code in a child under the sandbox, or -1 when a signal ended it.
+int inSandbox(const std::function<int()>& step,
+              int cpuSeconds = tovrin::picture::kDecodeCpuSeconds) {
     const pid_t child = fork();
     if (child == 0) {
-        tovrin::picture::enterDecoderSandbox();
+        tovrin::picture::enterDecoderSandbox(cpuSeconds);
         _exit(step());
     }
     int status = 0;
@@ -191,13 +193,31 @@ private slots:
 
     // A decoder that never stops is ended by the processor limit, a few seconds on.
     void aLoopIsEndedByTheProcessorLimit() {
+        // The helper's limit, above the processor time the process has used; then a loop ended
+        // by a limit of one second, so that the suite need not wait the helper's.
         QCOMPARE(inSandbox([] {
-                     std::atomic<unsigned long> spin = 0;
-                     for (;;) {
-                         spin.fetch_add(1, std::memory_order_relaxed);
-                     }
-                     return 0;
+                     rlimit processor{};
+                     getrlimit(RLIMIT_CPU, &processor);
+                     rusage used{};
+                     getrusage(RUSAGE_SELF, &used);
+                     const auto above = static_cast<long>(processor.rlim_cur) -
+                                        used.ru_utime.tv_sec - used.ru_stime.tv_sec;
+                     // The time used is rounded up, and its fraction counted once more.
+                     return above >= tovrin::picture::kDecodeCpuSeconds &&
+                                    above <= tovrin::picture::kDecodeCpuSeconds + 2
+                                ? 0
+                                : 1;
                  }),
+                 0);
+        QCOMPARE(inSandbox(
+                     [] {
+                         std::atomic<unsigned long> spin = 0;
+                         for (;;) {
+                             spin.fetch_add(1, std::memory_order_relaxed);
+                         }
+                         return 0;
+                     },
+                     1),
                  -1);
     }
 

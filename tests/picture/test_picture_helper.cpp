@@ -125,7 +125,8 @@ private slots:
         QFETCH(QString, failure);
         QTemporaryDir dir;
         writePictures(dir);
-        PictureControl control;
+        // A deadline shorter than the reader's, so that the stopped helper is not waited for long.
+        PictureControl control(nullptr, std::chrono::milliseconds(1000));
         // Started by the event loop.
         QTRY_COMPARE(childProcesses().size(), 1);
         QCOMPARE(kill(childProcesses()[0], signal), 0);
