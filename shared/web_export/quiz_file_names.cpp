@@ -13,7 +13,8 @@ std::string QuizFileNames::open(std::string_view name) {
     std::string quoted = '"' + fullPathText(opened) + '"';
     std::string relative = std::filesystem::path(hostPath(name)).lexically_normal().string();
     if (relative.empty()) {
-        relative = ".";
+        // Not `= "."`, which GCC 12 at -O3 takes for an overlapping copy (its bug 105329).
+        relative.push_back('.');
     }
     const bool known = std::any_of(names_.begin(), names_.end(),
                                    [&](const auto& pair) { return pair.first == quoted; });
