@@ -9,8 +9,9 @@ namespace tovrin::reader {
 std::unique_ptr<music::SoundOutput> openSoundOutput(std::string_view name,
                                                     std::function<void()> stateChanged) {
     // Loaded once; a failed load is tried again at the next open.
-    static const auto openOutput = modules::requireModuleEntry<music::OpenSoundOutput, EMCIDeviceError>(
-        music::kMusicOutputModule, music::kOpenSoundOutputEntry);
+    static const auto openOutput =
+        modules::requireModuleEntry<music::OpenSoundOutput, EMCIDeviceError>(
+            music::kMusicOutputModule, music::kOpenSoundOutputEntry);
     return std::unique_ptr<music::SoundOutput>(openOutput(name, std::move(stateChanged)));
 }
 
