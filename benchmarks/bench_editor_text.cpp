@@ -299,12 +299,13 @@ void measureMemory(bool bareDocument) {
             if (bareDocument) {
                 bare.setUndoRedoEnabled(false);
                 QTextCursor(&bare).insertText(decodedSample());
-                malloc_trim(0);
             } else {
                 window.document().LoadFile(kFileName);
                 paint(scriptEditor(window));
                 QCoreApplication::processEvents();
             }
+            // Either way, what the temporary copies of the text left free goes back.
+            malloc_trim(0);
             const long figures[] = {residentKiB("VmRSS:") - before, residentKiB("VmHWM:") - before};
             const ssize_t written = write(channel[1], figures, sizeof figures);
             _exit(written == sizeof figures ? 0 : 1);

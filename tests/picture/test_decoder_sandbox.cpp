@@ -34,7 +34,6 @@ namespace {
 
 // Runs `step` in a child that has entered the sandbox; the step's result is the child's exit
 // status, or -1 when the child did not end by itself.
-// The step's exit code in a child under the sandbox, or -1 when a signal ended it.
 int inSandbox(const std::function<int()>& step,
               int cpuSeconds = tovrin::picture::kDecodeCpuSeconds) {
     const pid_t child = fork();
