@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <new>
 
+#include "control_places.h"
 #include "failure_texts.h"
 #include "failures.h"
 #include "helper_picture.h"
@@ -14,12 +16,22 @@
 #include "info_label.h"
 #include "picture_texts.h"
 #include "qt_text.h"
-#include "reader_layout.h"
 #include "sound_file_check.h"
 #include "window_fonts.h"
 
 namespace tovrin::editor {
 namespace {
+
+// The narrowest answer button's width.
+constexpr int kAnswerWidth = [] {
+    int width = player::kClientWidth;
+    for (const player::ControlPlace& row : player::kControlPlaces) {
+        if (row.kind == player::ControlKind::AnswerButton) {
+            width = std::min(width, row.place.width);
+        }
+    }
+    return width;
+}();
 
 // A width past any minimum the style sets for a push button.
 constexpr int kWideContents = 4096;
@@ -71,18 +83,17 @@ bool ReaderQuizProbes::answerCaptionFits(std::string_view caption) {
     // As QPushButton measures its caption: one line, "&" marking a mnemonic.
     const int width =
         QFontMetrics(buttonFont_).size(Qt::TextShowMnemonic, toQString(caption)).width();
-    return width + buttonFrameWidth_ <= layout::kAnswerA.width();
+    return width + buttonFrameWidth_ <= kAnswerWidth;
 }
 
 bool ReaderQuizProbes::infoTextClearsPageButtons(std::string_view text) {
-    const QRect shown(layout::kInfoCorner,
+    const QRect shown(QPoint(player::kInfoLeft, player::kInfoTop),
                       InfoLabel::sizeFor(QFontMetrics(infoFont_), toQString(text)));
-    for (const QRect& button : layout::kPageButtons) {
-        if (shown.intersects(button)) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::none_of(player::kControlPlaces, [&shown](const player::ControlPlace& row) {
+        const player::Place& place = row.place;
+        return row.kind == player::ControlKind::PageButton &&
+               shown.intersects(QRect(place.left, place.top, place.width, place.height));
+    });
 }
 
 }  // namespace tovrin::editor

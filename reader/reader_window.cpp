@@ -10,6 +10,7 @@
 
 #include "application.h"
 #include "colour_themes.h"
+#include "control_places.h"
 #include "cp1251.h"
 #include "failure_boundary.h"
 #include "info_font.h"
@@ -18,7 +19,6 @@
 #include "page_flow.h"
 #include "picture_control.h"
 #include "qt_text.h"
-#include "reader_layout.h"
 #include "source_view.h"
 #include "system_colours.h"
 #include "window_fonts.h"
@@ -30,16 +30,19 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+QRect toQRect(const player::Place& place) {
+    return {place.left, place.top, place.width, place.height};
+}
+
 template <typename Control>
-Control* place(Control* control, const char* name, const QRect& geometry) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
+Control* place(Control* control, const player::ControlPlace& row) {
+    control->setObjectName(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
+    control->setGeometry(toQRect(row.place));
     return control;
 }
 
-QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& geometry) {
-    auto* button = place(new QPushButton(caption, parent), name, geometry);
+QPushButton* pushButton(QWidget* parent, const player::ControlPlace& row, const QString& caption) {
+    auto* button = place(new QPushButton(caption, parent), row);
     // Enter clicks the focused button, as Space does.
     button->setAutoDefault(true);
     return button;
@@ -49,6 +52,13 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
     return item;
+}
+
+// The window starts in the desktop's caption colour.
+static_assert((system_colour::kActiveCaption & 0xFFFFFFu) == player::kStartTheme.colour);
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace
@@ -92,31 +102,25 @@ TForm1::~TForm1() = default;
 void TForm1::createControls() {
     clientArea_ = new QWidget(this);
     clientArea_->setObjectName(QStringLiteral("clientArea"));
-    clientArea_->setMinimumSize(kClientWidth, kClientHeight);
+    clientArea_->setMinimumSize(player::kClientWidth, player::kClientHeight);
     clientArea_->setAutoFillBackground(true);
-    setBackground(system_colour::kActiveCaption);
+    setBackground(player::kStartTheme.colour);
 
-    // Creation order is stacking order: each control lies above those made before it.
-    obl = place(new PictureControl(clientArea_), "obl", {8, 192, 297, 329});
-    ReaderScript = place(new SourceView(clientArea_), "ReaderScript", {0, 192, 593, 353});
-    A = pushButton(clientArea_, "A", QStringLiteral("A"), layout::kAnswerA);
-    B = pushButton(clientArea_, "B", QStringLiteral("B"), layout::kAnswerB);
-    // D lies above C.
-    C = pushButton(clientArea_, "C", QStringLiteral("C"), layout::kAnswerC);
-    D = pushButton(clientArea_, "D", QStringLiteral("D"), layout::kAnswerD);
-    next =
-        pushButton(clientArea_, "next", QStringLiteral("Вторая страница"), layout::kPageButtons[0]);
-    Button1 = pushButton(clientArea_, "Button1", QStringLiteral("Третья страница"),
-                         layout::kPageButtons[1]);
-    Button2 = pushButton(clientArea_, "Button2", QStringLiteral("Четвертая страница"),
-                         layout::kPageButtons[2]);
-    Button3 = pushButton(clientArea_, "Button3", QStringLiteral("Пятая страница"),
-                         layout::kPageButtons[3]);
-    Button4 = pushButton(clientArea_, "Button4", QStringLiteral("Шестая страница"),
-                         layout::kPageButtons[4]);
-    Button5 = pushButton(clientArea_, "Button5", QStringLiteral("Седьмая страница"),
-                         layout::kPageButtons[5]);
-    MediaPlayer1 = place(new MediaPlayer(clientArea_), "MediaPlayer1", {16, 168, 253, 20});
+    using player::controlPlace;
+    obl = place(new PictureControl(clientArea_), controlPlace("obl"));
+    ReaderScript = place(new SourceView(clientArea_), controlPlace("ReaderScript"));
+    A = pushButton(clientArea_, controlPlace("A"), QStringLiteral("A"));
+    B = pushButton(clientArea_, controlPlace("B"), QStringLiteral("B"));
+    C = pushButton(clientArea_, controlPlace("C"), QStringLiteral("C"));
+    D = pushButton(clientArea_, controlPlace("D"), QStringLiteral("D"));
+    next = pushButton(clientArea_, controlPlace("next"), QStringLiteral("Вторая страница"));
+    Button1 = pushButton(clientArea_, controlPlace("Button1"), QStringLiteral("Третья страница"));
+    Button2 =
+        pushButton(clientArea_, controlPlace("Button2"), QStringLiteral("Четвертая страница"));
+    Button3 = pushButton(clientArea_, controlPlace("Button3"), QStringLiteral("Пятая страница"));
+    Button4 = pushButton(clientArea_, controlPlace("Button4"), QStringLiteral("Шестая страница"));
+    Button5 = pushButton(clientArea_, controlPlace("Button5"), QStringLiteral("Седьмая страница"));
+    MediaPlayer1 = place(new MediaPlayer(clientArea_), controlPlace("MediaPlayer1"));
 
     info = new InfoLabel(clientArea_);
     info->setObjectName(QStringLiteral("info"));
@@ -124,7 +128,7 @@ void TForm1::createControls() {
     QPalette infoColours = info->palette();
     infoColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
     info->setPalette(infoColours);
-    info->move(layout::kInfoCorner);
+    info->move(player::kInfoLeft, player::kInfoTop);
     info->setText(QStringLiteral("Я люблю Товрин"));
 
     QWidget::setTabOrder(ReaderScript, A);
@@ -150,11 +154,12 @@ void TForm1::createMenu() {
     N3 = menuItem(N1, "N3", QStringLiteral("Выход"));
     N5 = MainMenu1->addMenu(QStringLiteral("Оформление"));
     N5->setObjectName(QStringLiteral("N5"));
-    N6 = menuItem(N5, "N6", QStringLiteral("Красная тема"));
-    N7 = menuItem(N5, "N7", QStringLiteral("Синяя тема"));
-    N8 = menuItem(N5, "N8", QStringLiteral("Стандартная тема"));
-    N9 = menuItem(N5, "N9", QStringLiteral("Черная тема"));
-    N10 = menuItem(N5, "N10", QStringLiteral("Белая тема"));
+    for (const player::ColourTheme& theme : player::kColourThemes) {
+        QAction* item = N5->addAction(fromUtf8(theme.caption));
+        item->setObjectName(fromUtf8(theme.item));
+        connect(item, &QAction::triggered, this,
+                failureBoundary([this, &theme] { setBackground(theme.colour); }));
+    }
 }
 
 void TForm1::bindEvents() {
@@ -176,43 +181,17 @@ void TForm1::bindEvents() {
     bind(N2, &QAction::triggered, &player::PageFlow::N2Click);
     bind(N4, &QAction::triggered, &player::PageFlow::N4Click);
     bind(N3, &QAction::triggered, &player::PageFlow::N3Click);
-
-    const auto bindTheme = [this](QAction* item, void (TForm1::*handler)()) {
-        connect(item, &QAction::triggered, this,
-                failureBoundary([this, handler] { (this->*handler)(); }));
-    };
-    bindTheme(N6, &TForm1::N6Click);
-    bindTheme(N7, &TForm1::N7Click);
-    bindTheme(N8, &TForm1::N8Click);
-    bindTheme(N9, &TForm1::N9Click);
-    bindTheme(N10, &TForm1::N10Click);
 }
 
 void TForm1::FormCreate() {
     pageFlow_->FormCreate();
 }
 
-void TForm1::N6Click() {
-    setBackground(theme::kRed);
-}
-void TForm1::N7Click() {
-    setBackground(theme::kBlue);
-}
-void TForm1::N8Click() {
-    setBackground(theme::kStandard);
-}
-void TForm1::N9Click() {
-    setBackground(theme::kBlack);
-}
-void TForm1::N10Click() {
-    setBackground(theme::kWhite);
-}
-
-void TForm1::setBackground(QRgb colour) {
+void TForm1::setBackground(std::uint32_t colour) {
     // The client area's children that draw no background of their own, and info, which draws
     // the window's, follow it; buttons and the source view keep their colours.
     QPalette colours = clientArea_->palette();
-    colours.setColor(QPalette::Window, QColor(colour));
+    colours.setColor(QPalette::Window, QColor(QRgb(colour)));
     clientArea_->setPalette(colours);
 }
 

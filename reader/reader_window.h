@@ -3,7 +3,7 @@
 // the binding of its events to the page flow's handlers.
 #pragma once
 
-#include <QRgb>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -32,9 +32,7 @@ class TForm1 : public Form, private player::ReaderRequests {
     Q_OBJECT
 
 public:
-    // The client area below the menu bar, and the window's place on the screen.
-    static constexpr int kClientWidth = 854;
-    static constexpr int kClientHeight = 592;
+    // The window's place on the screen.
     static constexpr int kLeft = 196;
     static constexpr int kTop = 249;
 
@@ -43,13 +41,6 @@ public:
 
     // The start-up load, before the window is first shown.
     void FormCreate() override;
-
-    // Colour themes: each sets the window's background and nothing else.
-    void N6Click();
-    void N7Click();
-    void N8Click();
-    void N9Click();
-    void N10Click();
 
 protected:
     bool event(QEvent* event) override;
@@ -69,7 +60,8 @@ private:
     void createControls();
     void createMenu();
     void bindEvents();
-    void setBackground(QRgb colour);
+    // A colour theme: the window's background, 0xRRGGBB.
+    void setBackground(std::uint32_t colour);
 
     QWidget* clientArea_ = nullptr;
     PictureControl* obl = nullptr;
@@ -93,11 +85,7 @@ private:
     QAction* N4 = nullptr;
     QAction* N3 = nullptr;
     QMenu* N5 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* N7 = nullptr;
-    QAction* N8 = nullptr;
-    QAction* N9 = nullptr;
-    QAction* N10 = nullptr;
+    // Its items, N6 ..., are the colour themes' table.
 
     std::unique_ptr<player::PageFlow> pageFlow_;
 };

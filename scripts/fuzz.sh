@@ -3,26 +3,38 @@
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in build-fuzz, and gives each a
 # bounded run from its seed corpus and regression inputs. Fails on any crash, leak, timeout or
 # out-of-memory; the input behind it is kept in build-fuzz/fuzz-artifacts/<target>/.
-# The metafile targets run in libFuzzer's fork mode, which goes on past a crash: a crash inside
-# libemf2svg, libuemf or libwmf (Debian's builds, which the reader runs only in its picture
-# helper) is counted and kept, not failed; any other crash fails as before.
+# The targets are those the build lists (build-fuzz/fuzz/fuzz_targets.txt, one for each picture
+# format of the table of picture types). A target marked "contained" (the metafiles) runs in
+# libFuzzer's fork mode, which goes on past a crash: a crash inside libemf2svg, libuemf or libwmf
+# (Debian's builds, which the reader runs only in its picture helper) is counted and kept, not
+# failed; any other crash fails as before.
 # Usage: scripts/fuzz.sh [seconds per target, default 20] [target...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${1:-20}"
 shift || true
-all_targets=(project_document line_breaks picture_bmp picture_ico picture_jpeg picture_emf
-             picture_wmf sound_wav)
-targets=("$@")
-if [[ $# -eq 0 ]]; then
-    targets=("${all_targets[@]}")
-fi
 
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTOVRIN_FUZZ=ON \
         -DTOVRIN_BUILD_TESTS=OFF -DTOVRIN_BUILD_BENCHMARKS=OFF >/dev/null
+else
+    cmake "$build" >/dev/null
 fi
+declare -A crashes
+while read -r target taken; do
+    crashes[$target]=$taken
+done <"$build/fuzz/fuzz_targets.txt"
+targets=("$@")
+if [[ $# -eq 0 ]]; then
+    mapfile -t targets < <(cut -d' ' -f1 "$build/fuzz/fuzz_targets.txt")
+fi
+for target in "${targets[@]}"; do
+    if [[ -z "${crashes[$target]:-}" ]]; then
+        echo "fuzz.sh: no fuzz target $target" >&2
+        exit 2
+    fi
+done
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
@@ -87,7 +99,7 @@ for target in "${targets[@]}"; do
         folders+=("$root/fuzz/regressions/$target")
     fi
     echo "fuzz_$target: ${seconds} s"
-    if [[ "$target" == picture_emf || "$target" == picture_wmf ]]; then
+    if [[ "${crashes[$target]}" == contained ]]; then
         fuzz_contained "$target" "$work" "$artifacts" "$log" "${folders[@]}" || failed+=("$target")
         continue
     fi

@@ -10,6 +10,7 @@
 #include "picture_file.h"
 #include "picture_helper_protocol.h"
 #include "picture_texts.h"
+#include "picture_types.h"
 #include "program_module.h"
 
 namespace tovrin::picture {
@@ -36,17 +37,11 @@ bool isSide(std::int32_t side) {
 
 // The type's own failure, for a helper that could not finish.
 [[noreturn]] void typeFailed(PictureType type) {
-    switch (type) {
-        case PictureType::Bitmap:
-            throw EInvalidGraphic(std::string(texts::kBitmapNotValid));
-        case PictureType::Icon:
-            throw EInvalidGraphic(std::string(texts::kIconNotValid));
-        case PictureType::Metafile:
-            throw EInvalidGraphic(std::string(texts::kMetafileNotValid));
-        case PictureType::Jpeg:
-            break;
+    const std::string_view notValid = descriptorOf(type).notValid;
+    if (notValid.empty()) {
+        throw jpegFailure(texts::kJpegOverBudget);
     }
-    throw jpegFailure(texts::kJpegOverBudget);
+    throw EInvalidGraphic(std::string(notValid));
 }
 
 [[noreturn]] void raise(helper::FailureKind kind, std::string message) {

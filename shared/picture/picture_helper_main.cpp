@@ -21,6 +21,7 @@
 #include "picture_file.h"
 #include "picture_helper_protocol.h"
 #include "picture_loader.h"
+#include "picture_types.h"
 
 namespace tovrin::picture {
 namespace {
@@ -122,9 +123,8 @@ int main(int argc, char** argv) {
     };
     const int descriptor = receiveRequest(request);
     struct stat status {};
-    if (descriptor < 0 || request.type > static_cast<int>(PictureType::Jpeg) ||
-        !isBoxSide(request.box[0]) || !isBoxSide(request.box[1]) ||
-        fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (descriptor < 0 || request.type >= kPictureTypeCount || !isBoxSide(request.box[0]) ||
+        !isBoxSide(request.box[1]) || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::uint64_t>(status.st_size) > kMaxPictureFileBytes) {
         return 1;
     }
@@ -140,9 +140,9 @@ int main(int argc, char** argv) {
     }
     close(descriptor);
     const auto type = static_cast<PictureType>(request.type);
-    // A metafile's text is drawn in the fonts the reader would use; no display is needed.
+    // Text is drawn in the fonts the reader would use; no display is needed.
     std::optional<QGuiApplication> fonts;
-    if (type == PictureType::Metafile) {
+    if (descriptorOf(type).drawsText) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         fonts.emplace(argc, argv);
     }

@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "picture_types.h"
 
-#include <array>
 #include <string>
-#include <utility>
 
 #include "failure_texts.h"
 #include "failures.h"
-#include "picture_texts.h"
 
 namespace tovrin::picture {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, PictureType>, 6> kTypes{{
-    {"bmp", PictureType::Bitmap},
-    {"ico", PictureType::Icon},
-    {"wmf", PictureType::Metafile},
-    {"emf", PictureType::Metafile},
-    {"jpg", PictureType::Jpeg},
-    {"jpeg", PictureType::Jpeg},
-}};
 
 // Only ASCII letters fold: the table holds nothing else.
 char asciiLower(char c) {
@@ -53,9 +41,14 @@ std::string_view pictureExtension(std::string_view name) {
 }
 
 std::optional<PictureType> pictureTypeFor(std::string_view extension) {
-    for (const auto& [known, type] : kTypes) {
-        if (equalIgnoringCase(extension, known)) {
-            return type;
+    if (extension.empty()) {
+        return std::nullopt;
+    }
+    for (const PictureTypeDescriptor& row : kPictureTypes) {
+        for (const std::string_view known : row.extensions) {
+            if (equalIgnoringCase(extension, known)) {
+                return row.type;
+            }
         }
     }
     return std::nullopt;

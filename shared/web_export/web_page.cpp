@@ -11,6 +11,7 @@
 
 #include "error_box_text.h"
 #include "music_texts.h"
+#include "reader_page_tables.h"
 
 namespace tovrin::web {
 namespace {
@@ -170,7 +171,8 @@ std::string filled(const QByteArray& page, const std::map<std::string, std::stri
 }  // namespace
 
 std::string webPage(const RecordedQuiz& quiz) {
-    const QByteArray style = resource("reader_page.css");
+    const QByteArray style =
+        QByteArray::fromStdString(controlPlacesStyle()) + resource("reader_page.css");
     const QByteArray script = resource("reader_page.js");
     const std::string policy = "default-src 'none'; img-src data:; media-src data:; style-src " +
                                sourceHash(style) + "; script-src " + sourceHash(script) +
@@ -180,6 +182,7 @@ std::string webPage(const RecordedQuiz& quiz) {
                       {"policy", policy},
                       {"icon", dataUrl("image/png", resource("icon.png"))},
                       {"style", style.toStdString()},
+                      {"themes", colourThemeItems()},
                       {"pictures", picturesHtml(quiz)},
                       {"music", musicHtml(quiz)},
                       {"quiz", quizJson(quiz)},

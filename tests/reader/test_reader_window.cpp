@@ -88,33 +88,6 @@ private slots:
         dir_.reset();
     }
 
-    void controlsAtTheirDesignedPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::newRow("obl") << "obl" << QRect(8, 192, 297, 329);
-        QTest::newRow("ReaderScript") << "ReaderScript" << QRect(0, 192, 593, 353);
-        QTest::newRow("A") << "A" << QRect(16, 8, 833, 33);
-        QTest::newRow("B") << "B" << QRect(16, 48, 833, 33);
-        QTest::newRow("C") << "C" << QRect(16, 128, 833, 33);
-        QTest::newRow("D") << "D" << QRect(16, 88, 833, 33);
-        QTest::newRow("next") << "next" << QRect(704, 168, 139, 25);
-        QTest::newRow("Button1") << "Button1" << QRect(704, 200, 137, 25);
-        QTest::newRow("Button2") << "Button2" << QRect(704, 232, 137, 25);
-        QTest::newRow("Button3") << "Button3" << QRect(704, 264, 137, 25);
-        QTest::newRow("Button4") << "Button4" << QRect(704, 296, 137, 25);
-        QTest::newRow("Button5") << "Button5" << QRect(704, 328, 137, 25);
-        QTest::newRow("MediaPlayer1") << "MediaPlayer1" << QRect(16, 168, 253, 20);
-    }
-    void controlsAtTheirDesignedPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        createWindow();
-        auto* control = Form1->findChild<QWidget*>(name);
-        QVERIFY(control != nullptr);
-        QCOMPARE(control->parentWidget(), clientArea());
-        QCOMPARE(control->geometry(), geometry);
-    }
-
     void windowFrameMenuAndStacking() {
         createWindow();
         showWindow();

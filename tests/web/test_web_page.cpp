@@ -260,17 +260,17 @@ private slots:
         QVERIFY(page.waitUntil(QStringLiteral("music.duration > 0")));
         QVERIFY(qAbs(page.evaluate(QStringLiteral("music.duration")).toDouble() - seconds) < 0.1);
         QVERIFY(page.waitUntil(QStringLiteral("!music.paused && music.currentTime > 0.1")));
-        QCOMPARE(page.evaluate(QStringLiteral("[...player.children].map((b) =>"
+        QCOMPARE(page.evaluate(QStringLiteral("[...MediaPlayer1.children].map((b) =>"
                                               " b.getAttribute('aria-disabled')).join()"))
                      .toString(),
                  QStringLiteral("false,true,true,false,false,true,true,true,true"));
         // Play from the strip makes Pause usable; Pause pauses; Space on Play plays again.
         const QString states = QStringLiteral(
-            "[...player.children].map((b) => b.getAttribute('aria-disabled')).join()");
-        QVERIFY(page.click(QStringLiteral("#player [data-command=play]")));
+            "[...MediaPlayer1.children].map((b) => b.getAttribute('aria-disabled')).join()");
+        QVERIFY(page.click(QStringLiteral("#MediaPlayer1 [data-command=play]")));
         QCOMPARE(page.evaluate(states).toString(),
                  QStringLiteral("true,false,false,false,false,true,true,true,true"));
-        QVERIFY(page.click(QStringLiteral("#player [data-command=pause]")));
+        QVERIFY(page.click(QStringLiteral("#MediaPlayer1 [data-command=pause]")));
         QVERIFY(page.waitUntil(QStringLiteral("music.paused")));
         QCOMPARE(page.evaluate(states).toString(),
                  QStringLiteral("false,false,false,false,false,true,true,true,true"));
@@ -295,8 +295,8 @@ private slots:
         QCOMPARE(takeBox(page)->text, slotText(page2, 15));
         QVERIFY(page.click(QStringLiteral("#N1")));
         QVERIFY(page.click(QStringLiteral("#N2")));
-        QVERIFY(page.waitUntil(QStringLiteral("!source.hidden")));
-        QVERIFY(text(page, QStringLiteral("#source")).contains(slotText(page2, 2)));
+        QVERIFY(page.waitUntil(QStringLiteral("!ReaderScript.hidden")));
+        QVERIFY(text(page, QStringLiteral("#ReaderScript")).contains(slotText(page2, 2)));
         const QString buttonColour =
             page.evaluate(QStringLiteral("getComputedStyle(Button5).backgroundColor")).toString();
         QVERIFY(page.click(QStringLiteral("#N5")));

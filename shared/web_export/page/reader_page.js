@@ -9,7 +9,6 @@
     const stage = byId('stage');
     const answerButtons = ['A', 'B', 'C', 'D'].map(byId);
     const pageButtons = ['next', 'Button1', 'Button2', 'Button3', 'Button4', 'Button5'].map(byId);
-    const themes = { N6: '#800000', N7: '#00ffff', N8: '#99b4d1', N9: '#000000', N10: '#ffffff' };
 
     // The page that the answers, the author command and the source view read.
     let currentDocument = 0;
@@ -107,7 +106,7 @@
     // --- The media player: the device and its strip of nine buttons. ---
 
     const music = byId('music');
-    const strip = [...byId('player').querySelectorAll('button')];
+    const strip = [...byId('MediaPlayer1').querySelectorAll('button')];
     const stripButton = (name) => strip.find((button) => button.dataset.command === name);
     const player = {
         mode: 'closed',
@@ -250,10 +249,10 @@
         });
     });
     // Keys never click a strip button: the strip answers them itself.
-    byId('player').addEventListener('keyup', (event) => {
+    byId('MediaPlayer1').addEventListener('keyup', (event) => {
         if (event.key === ' ' || event.key === 'Enter') event.preventDefault();
     });
-    byId('player').addEventListener('keydown', (event) => {
+    byId('MediaPlayer1').addEventListener('keydown', (event) => {
         if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
             player.moveFocus(event.key === 'ArrowLeft' ? -1 : 1);
             event.preventDefault();
@@ -280,7 +279,7 @@
     }
 
     function showSource() {
-        byId('source').textContent = quiz.documents[currentDocument].source;
+        byId('ReaderScript').textContent = quiz.documents[currentDocument].source;
     }
 
     function showPicture() {
@@ -326,7 +325,7 @@
                     setInfo(step.text);
                     break;
                 case 'sourceView':
-                    byId('source').hidden = step.index !== 1;
+                    byId('ReaderScript').hidden = step.index !== 1;
                     break;
                 case 'failure':
                     await errorBox(step.text);
@@ -411,7 +410,7 @@
     }
     menuItem('N2', () => {
         showSource();
-        byId('source').hidden = false;
+        byId('ReaderScript').hidden = false;
     });
     menuItem('N4', () => messageBox(quiz.documents[currentDocument].clickTexts[4]));
     menuItem('N3', () => {
@@ -420,8 +419,9 @@
         byId('ended').hidden = false;
         byId('restart').focus();
     });
-    for (const [id, colour] of Object.entries(themes)) {
-        menuItem(id, () => document.documentElement.style.setProperty('--theme', colour));
+    for (const item of byId('N5-items').querySelectorAll('[data-theme]')) {
+        const colour = item.dataset.theme;
+        menuItem(item.id, () => document.documentElement.style.setProperty('--theme', colour));
     }
     byId('restart').addEventListener('click', () => location.reload());
 
