@@ -106,6 +106,7 @@ void TForm1::createControls() {
     clientArea_->setAutoFillBackground(true);
     setBackground(player::kStartTheme.colour);
 
+    // In the table's order, which is stacking order.
     using player::controlPlace;
     obl = place(new PictureControl(clientArea_), controlPlace("obl"));
     ReaderScript = place(new SourceView(clientArea_), controlPlace("ReaderScript"));

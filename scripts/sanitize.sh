@@ -3,14 +3,21 @@
 # Builds the kit and its suites with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs every suite there; any sanitizer report fails the suite that made it.
 # Called by test.sh, whose sound server the music suites use; started here when run alone.
+# Usage: scripts/sanitize.sh [build | suites]: one stage, or both in turn when none is named.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-asan"
+stage="${1:-both}"
 started=$SECONDS
 
-cmake --preset asan -S "$root" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
-echo "Sanitizer build: $((SECONDS - started)) s"
+if [[ "$stage" != suites ]]; then
+    cmake --preset asan -S "$root" >/dev/null
+    cmake --build "$build" --parallel "$(nproc)"
+    echo "Sanitizer build: $((SECONDS - started)) s"
+fi
+if [[ "$stage" == build ]]; then
+    exit 0
+fi
 
 if ! pactl list short sinks 2>/dev/null | grep -q tovrin_test; then
     source "$root/scripts/sound_server.sh"

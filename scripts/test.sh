@@ -16,7 +16,22 @@ cd "$root/build"
 stage=$SECONDS
 "$root/scripts/suites.sh" --output-on-failure --timeout 600
 echo "Suites: $((SECONDS - stage)) s"
+# The sanitizer build runs beside the fuzzing, which gives each target a fixed time on one core.
 stage=$SECONDS
-"$root/scripts/fuzz.sh"
+sanitizer_log="$(mktemp)"
+trap 'stop_sound_server; rm -f "$sanitizer_log"' EXIT
+"$root/scripts/sanitize.sh" build >"$sanitizer_log" 2>&1 &
+sanitizer_build=$!
+fuzzing=0
+"$root/scripts/fuzz.sh" || fuzzing=$?
 echo "Fuzzing: $((SECONDS - stage)) s"
-"$root/scripts/sanitize.sh"
+# Waited for in any case, so that nothing goes on building after a failure.
+if ! wait "$sanitizer_build"; then
+    cat "$sanitizer_log" >&2
+    echo "The sanitizer build failed" >&2
+    exit 1
+fi
+tail -1 "$sanitizer_log"
+[[ $fuzzing -eq 0 ]] || exit "$fuzzing"
+echo "Fuzzing and the sanitizer build: $((SECONDS - stage)) s"
+"$root/scripts/sanitize.sh" suites
