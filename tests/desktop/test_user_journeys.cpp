@@ -2,15 +2,18 @@
 // What a new user does with the installed kit, started as the desktop's menu starts it: a fresh
 // home folder, a Russian locale, a private X display with a window manager, the accessibility
 // bus and the sound server. In the editor, from the keyboard, on the sample quiz: "Проверить
-// викторину" finds nothing, "Играть" shows the unsaved page, "Сохранить как веб-страницу…"
-// writes a page; nvexport writes one too; both pages play page 1 in Debian's chromium with the
-// quiz's own picture and music and no error box; the manual pages render. The kit is installed
+// викторину" finds nothing, "Играть" shows the unsaved page in the reader, whose "Оформление"
+// paints it in a theme, "Сохранить как веб-страницу…" writes a page; nvexport writes one too;
+// both pages play page 1 in Debian's chromium with the quiz's own picture and music, no error
+// box, the reader's places and a theme; the manual pages render. The kit is installed
 // into a staging prefix first, unless TOVRIN_PREFIX names one already installed (the .deb).
 #include <signal.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QProcess>
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -144,6 +148,43 @@ private slots:
             return box && boxText(*box) == expected;
         });
         QVERIFY2(reader, qPrintable("the reader does not show " + expected));
+
+        // The box answered, "Оформление" from the keyboard: the themes on the bus, and the
+        // last, "Белая тема", paints the window white.
+        const auto box = desktop_.waitForWindow([](const ShownWindow& window) {
+            return window.name == QStringLiteral("Tovrin Engine Reader") &&
+                   window.geometry.height() < 400;
+        });
+        QVERIFY2(box, "no window for the reader's box");
+        QVERIFY(desktop_.keys(box->id, {"Return"}));
+        QVERIFY(desktop_.waitUntilGone(box->id));
+        const QString caption = slotOf(workspace_ + "/compiled/source.nvk", 1);
+        const auto window =
+            desktop_.waitForWindow([&](const ShownWindow& shown) { return shown.name == caption; });
+        QVERIFY2(window, "no reader window");
+        QVERIFY(desktop_.keys(window->id, {"alt", "Left", "Down"}));
+        const QStringList themes{QStringLiteral("Красная тема"), QStringLiteral("Синяя тема"),
+                                 QStringLiteral("Стандартная тема"), QStringLiteral("Черная тема"),
+                                 QStringLiteral("Белая тема")};
+        const auto menu = bus_.waitFor(kReader, [&](const AccessibleNode& program) {
+            QStringList items;
+            for (const AccessibleNode& item : program.findAll(
+                     [](const AccessibleNode& node) { return node.role == "menu item"; })) {
+                items.append(item.name);
+            }
+            return std::ranges::all_of(themes,
+                                       [&](const QString& theme) { return items.contains(theme); });
+        });
+        QVERIFY2(menu, "the reader's themes are not on the bus");
+        QVERIFY(desktop_.keys(window->id, {"Up", "Return"}));
+        // Below every control of the client area, which lies at the window's foot.
+        const auto background = [](const QImage& image) {
+            return image.pixelColor(700, image.height() - 10);
+        };
+        const QImage shown = desktop_.capture(window->id, [&](const QImage& image) {
+            return background(image) == QColor(Qt::white);
+        });
+        QCOMPARE(background(shown), QColor(Qt::white));
     }
 
     // "Сервис" → "Сохранить как веб-страницу…" from the keyboard, the name it offers taken.
@@ -321,6 +362,16 @@ private:
                  (QJsonArray{QStringLiteral("russia.jpg"), natural.width(), natural.height()}));
         QVERIFY(page.evaluate(QStringLiteral("music.src.startsWith('data:audio/mpeg;')")).toBool());
         QVERIFY(page.waitUntil(QStringLiteral("!music.paused && music.currentTime > 0.1")));
+
+        // The answers stand A, B, D, C from the top, as in the reader; "Черная тема" paints
+        // the window black.
+        QCOMPARE(page.evaluate(QStringLiteral("[A, B, C, D].map((b) => b.offsetTop)")).toArray(),
+                 (QJsonArray{8, 48, 128, 88}));
+        QVERIFY(page.click(QStringLiteral("#N5")));
+        QVERIFY(page.click(QStringLiteral("#N9")));
+        QCOMPARE(
+            page.evaluate(QStringLiteral("getComputedStyle(client).backgroundColor")).toString(),
+            QStringLiteral("rgb(0, 0, 0)"));
 
         QVERIFY(page.click(QStringLiteral("#A")));
         QVERIFY(page.waitUntil(QStringLiteral("document.querySelector('dialog[open]')")));
