@@ -36,7 +36,7 @@ QRect toQRect(const player::Place& place) {
 
 template <typename Control>
 Control* place(Control* control, const player::ControlPlace& row) {
-    control->setObjectName(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
+    control->setObjectName(QString::fromUtf8(row.name));
     control->setGeometry(toQRect(row.place));
     return control;
 }
@@ -56,10 +56,6 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
 
 // The window starts in the desktop's caption colour.
 static_assert((system_colour::kActiveCaption & 0xFFFFFFu) == player::kStartTheme.colour);
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 }  // namespace
 
@@ -156,8 +152,8 @@ void TForm1::createMenu() {
     N5 = MainMenu1->addMenu(QStringLiteral("Оформление"));
     N5->setObjectName(QStringLiteral("N5"));
     for (const player::ColourTheme& theme : player::kColourThemes) {
-        QAction* item = N5->addAction(fromUtf8(theme.caption));
-        item->setObjectName(fromUtf8(theme.item));
+        QAction* item = N5->addAction(QString::fromUtf8(theme.caption));
+        item->setObjectName(QString::fromUtf8(theme.item));
         connect(item, &QAction::triggered, this,
                 failureBoundary([this, &theme] { setBackground(theme.colour); }));
     }
