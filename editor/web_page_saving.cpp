@@ -80,7 +80,7 @@ void WebPageSaving::save(std::string pageOne, const std::string& folder) {
     progress_->setMinimumDuration(kProgressDelayMs);
     progress_->setAttribute(Qt::WA_DeleteOnClose);
 
-    web::QuizToExport quiz{folder, std::move(pageOne)};
+    player::QuizToRecord quiz{folder, std::move(pageOne)};
     const std::string output = *chosen;
     QThread* worker = QThread::create([this, quiz = std::move(quiz), output] {
         web::ExportReport report;

@@ -17,6 +17,10 @@
 #include "sound_transcode.h"
 
 namespace tovrin::web {
+
+using player::EmbeddedFile;
+using player::WebPicture;
+
 namespace {
 
 // Hours of music the page holds at most: kMaxMusicBytes at 128 kbit/s.

@@ -18,9 +18,9 @@ public:
     // pixels fail or whose markers cannot be walked, becomes a PNG of what the reader draws, at up
     // to three times the picture control's size so that it stays sharp in a page scaled up to a
     // large screen.
-    WebPicture picture(std::string_view name) override;
+    player::WebPicture picture(std::string_view name) override;
     // MP3 at 128 kbit/s, at most 48 kHz and stereo.
-    EmbeddedFile music(std::string_view name) override;
+    player::EmbeddedFile music(std::string_view name) override;
 
 private:
     ExportProgress progress_;

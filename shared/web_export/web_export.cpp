@@ -14,6 +14,11 @@
 #include "web_page.h"
 
 namespace tovrin::web {
+
+using player::RecordedQuiz;
+using player::Step;
+using player::StepKind;
+
 namespace {
 
 constexpr std::string_view kPageOverQuizFile = "Страница не может заменить файл викторины: «%s»";
@@ -33,7 +38,7 @@ void requireFolder(const std::string& folder) {
 }
 
 // The page never replaces a file the quiz plays: its pages, its music, its picture.
-void refuseQuizFile(const QuizToExport& quiz, const RecordedQuiz& recorded,
+void refuseQuizFile(const player::QuizToRecord& quiz, const RecordedQuiz& recorded,
                     std::string_view output) {
     struct stat target {};
     if (stat(hostPath(output).c_str(), &target) != 0) {
@@ -64,10 +69,10 @@ void collectFailures(const std::vector<Step>& steps, std::vector<std::string>& f
 
 }  // namespace
 
-ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets,
-                        const ExportProgress& progress) {
+ExportReport exportQuiz(const player::QuizToRecord& quiz, std::string_view output,
+                        ExportAssets& assets, const ExportProgress& progress) {
     requireFolder(quiz.folder);
-    const RecordedQuiz recorded = recordQuiz(quiz, assets);
+    const RecordedQuiz recorded = player::recordQuiz(quiz, assets);
     refuseQuizFile(quiz, recorded, output);
     ExportReport report;
     collectFailures(recorded.startUp, report.failures);

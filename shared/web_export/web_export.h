@@ -32,7 +32,7 @@ struct ExportReport {
 // quiz's folder or the page would pass its budgets, and cancelled (ExportCancelled) when
 // `progress`, asked last before the page is written, says so. `output` (a host path) then keeps
 // what it held.
-ExportReport exportQuiz(const QuizToExport& quiz, std::string_view output, ExportAssets& assets,
-                        const ExportProgress& progress = {});
+ExportReport exportQuiz(const player::QuizToRecord& quiz, std::string_view output,
+                        ExportAssets& assets, const ExportProgress& progress = {});
 
 }  // namespace tovrin::web

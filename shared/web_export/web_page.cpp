@@ -14,6 +14,14 @@
 #include "reader_page_tables.h"
 
 namespace tovrin::web {
+
+using player::EmbeddedFile;
+using player::RecordedDocument;
+using player::RecordedQuiz;
+using player::Step;
+using player::StepKind;
+using player::WebPicture;
+
 namespace {
 
 // The built-in picture the reader shows until its picture loads, drawn at this size.

@@ -9,6 +9,6 @@
 
 namespace tovrin::web {
 
-std::string webPage(const RecordedQuiz& quiz);
+std::string webPage(const player::RecordedQuiz& quiz);
 
 }  // namespace tovrin::web

@@ -15,7 +15,7 @@
 #include "reader_requests.h"
 #include "slots.h"
 
-namespace tovrin::web {
+namespace tovrin::player {
 namespace {
 
 // The source view shows some 27 lines of 593 pixels from the top of the text and cannot scroll,
@@ -52,9 +52,9 @@ RecordedDocument recordDocument(const ProjectDocument& document) {
 }
 
 // The reader's window layer, recording each request as a step of the page to come.
-class StepRecorder final : public player::ReaderRequests {
+class StepRecorder final : public ReaderRequests {
 public:
-    StepRecorder(RecordedQuiz& quiz, ExportAssets& assets, QuizFileNames& names)
+    StepRecorder(RecordedQuiz& quiz, RecordingAssets& assets, QuizFileNames& names)
         : quiz_(quiz), assets_(assets), names_(names) {}
 
     void recordInto(std::vector<Step>& steps) { steps_ = &steps; }
@@ -65,14 +65,14 @@ public:
     void SetCaption(std::string_view text) override {
         add(StepKind::Caption, cp1251::toUtf8(text));
     }
-    void SetAnswerCaption(player::AnswerButton button, std::string_view text) override {
+    void SetAnswerCaption(AnswerButton button, std::string_view text) override {
         add(StepKind::AnswerCaption, cp1251::toUtf8(text), static_cast<int>(button));
     }
     void ShowMessageBox(std::string_view text) override {
         add(StepKind::Message, cp1251::toUtf8(text));
     }
     void OpenMusic() override {
-        quiz_.music = assets_.music(names_.open(player::kMusicFile));
+        quiz_.music = assets_.music(names_.open(kMusicFile));
         add(StepKind::OpenMusic);
     }
     void PlayMusic() override { add(StepKind::PlayMusic); }
@@ -81,7 +81,7 @@ public:
         const std::string opened = names_.open(quiz_.pictureName);
         // The page carries only the quiz's own files: this one is not read at all.
         if (!names_.inFolder(opened)) {
-            throw ExportRefused(texts::formatMessage(kPictureOutsideQuiz, {quiz_.pictureName}));
+            throw RecordingRefused(texts::formatMessage(kPictureOutsideQuiz, {quiz_.pictureName}));
         }
         quiz_.picture = assets_.picture(opened);
         add(StepKind::Picture);
@@ -97,7 +97,7 @@ public:
 
 private:
     RecordedQuiz& quiz_;
-    ExportAssets& assets_;
+    RecordingAssets& assets_;
     QuizFileNames& names_;
     std::vector<Step>* steps_ = nullptr;
 };
@@ -108,9 +108,9 @@ template <typename Handler>
 void runHandler(StepRecorder& recorder, const QuizFileNames& names, Handler handler) {
     try {
         handler();
-    } catch (const ExportRefused&) {
+    } catch (const RecordingRefused&) {
         throw;  // not an error box: no page is made
-    } catch (const ExportCancelled&) {
+    } catch (const RecordingCancelled&) {
         throw;
     } catch (const EAbort&) {
     } catch (const Exception& failure) {
@@ -122,7 +122,7 @@ void runHandler(StepRecorder& recorder, const QuizFileNames& names, Handler hand
 
 }  // namespace
 
-RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets) {
+RecordedQuiz recordQuiz(const QuizToRecord& quiz, RecordingAssets& assets) {
     RecordedQuiz recorded;
     ProjectDocument document(quiz.capacity);
     // The source view's built-in line, which a page that fails to load leaves in place.
@@ -135,22 +135,20 @@ RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets) {
         recorded.documents.push_back(recordDocument(document));
         recorder.add(StepKind::Document, {}, static_cast<int>(recorded.documents.size() - 1));
     });
-    player::PageFlow flow(document, recorder,
-                          [&quiz, &names](ProjectDocument& text, std::size_t page) {
-                              if (page == 1 && quiz.pageOne) {
-                                  text.SetText(*quiz.pageOne);
-                              } else {
-                                  text.LoadFile(names.open(player::pageFile(page)));
-                              }
-                          });
+    PageFlow flow(document, recorder, [&quiz, &names](ProjectDocument& text, std::size_t page) {
+        if (page == 1 && quiz.pageOne) {
+            text.SetText(*quiz.pageOne);
+        } else {
+            text.LoadFile(names.open(pageFile(page)));
+        }
+    });
 
     recorder.recordInto(recorded.startUp);
     runHandler(recorder, names, [&] { flow.FormCreate(); });
-    using Handler = void (player::PageFlow::*)();
+    using Handler = void (PageFlow::*)();
     const std::array<Handler, 6> pageButtons{
-        &player::PageFlow::nextClick,    &player::PageFlow::Button1Click,
-        &player::PageFlow::Button2Click, &player::PageFlow::Button3Click,
-        &player::PageFlow::Button4Click, &player::PageFlow::Button5Click,
+        &PageFlow::nextClick,    &PageFlow::Button1Click, &PageFlow::Button2Click,
+        &PageFlow::Button3Click, &PageFlow::Button4Click, &PageFlow::Button5Click,
     };
     for (std::size_t i = 0; i < pageButtons.size(); ++i) {
         recorder.recordInto(recorded.pageButtons[i]);
@@ -159,4 +157,4 @@ RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets) {
     return recorded;
 }
 
-}  // namespace tovrin::web
+}  // namespace tovrin::player

@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "export_assets.h"
 #include "project_document.h"
 #include "recorded_quiz.h"
+#include "recording_assets.h"
 
-namespace tovrin::web {
+namespace tovrin::player {
 
-struct QuizToExport {
+struct QuizToRecord {
     // The folder the quiz plays from: a program file name, whole or relative to the working
     // directory.
     std::string folder;
@@ -25,6 +25,6 @@ struct QuizToExport {
 };
 
 // The start-up load and then each page button once, in the order of the buttons.
-RecordedQuiz recordQuiz(const QuizToExport& quiz, ExportAssets& assets);
+RecordedQuiz recordQuiz(const QuizToRecord& quiz, RecordingAssets& assets);
 
-}  // namespace tovrin::web
+}  // namespace tovrin::player

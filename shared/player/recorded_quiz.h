@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tovrin::web {
+namespace tovrin::player {
 
 enum class StepKind {
     Caption,        // text: the window caption
@@ -72,4 +72,4 @@ struct RecordedQuiz {
     std::optional<EmbeddedFile> music;
 };
 
-}  // namespace tovrin::web
+}  // namespace tovrin::player

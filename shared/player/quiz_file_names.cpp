@@ -6,7 +6,7 @@
 
 #include "file_names.h"
 
-namespace tovrin::web {
+namespace tovrin::player {
 
 std::string QuizFileNames::open(std::string_view name) {
     std::string opened = nameInFolder(folder_, name);
@@ -49,4 +49,4 @@ std::string QuizFileNames::shown(std::string message) const {
     return message;
 }
 
-}  // namespace tovrin::web
+}  // namespace tovrin::player

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace tovrin::web {
+namespace tovrin::player {
 
 class QuizFileNames {
 public:
@@ -31,4 +31,4 @@ private:
     std::vector<std::pair<std::string, std::string>> names_;
 };
 
-}  // namespace tovrin::web
+}  // namespace tovrin::player
