@@ -2,8 +2,11 @@
 #include "spelling_dictionaries.h"
 
 #include <hunspell.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "personal_word_list.h"
@@ -31,6 +34,29 @@ Hunhandle* load(const std::string& folder, const char* name) {
     return handle;
 }
 
+// What tells one state of a file from another without opening it.
+struct FileStamp {
+    dev_t device;
+    ino_t inode;
+    mode_t mode;
+    off_t size;
+    timespec modified;
+
+    bool operator==(const FileStamp& other) const {
+        return device == other.device && inode == other.inode && mode == other.mode &&
+               size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const std::string& name) {
+    struct stat status {};
+    if (stat(name.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileStamp{status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_mtim};
+}
+
 }  // namespace
 
 SpellingDictionaries::SpellingDictionaries(const std::string& folder, std::string personalFile)
@@ -50,6 +76,27 @@ SpellingDictionaries::SpellingDictionaries(const std::string& folder, std::strin
     for (const std::string& word : readPersonalWords(personalFile_)) {
         addEverywhere(word);
     }
+}
+
+std::shared_ptr<SpellingDictionaries> SpellingDictionaries::shared(
+    const std::string& folder, const std::string& personalFile) {
+    // Held while loading, so that two views never load the same dictionaries side by side.
+    static std::mutex loading;
+    static std::string lastFolder;
+    static std::string lastPersonalFile;
+    static std::optional<FileStamp> lastStamp;
+    static std::shared_ptr<SpellingDictionaries> last;
+    const std::lock_guard lock(loading);
+    // A word list that another editor wrote to since, or that is another file now, is read anew.
+    const std::optional<FileStamp> stamp = stampOf(personalFile);
+    if (!last || lastFolder != folder || lastPersonalFile != personalFile || lastStamp != stamp) {
+        last.reset();  // one set of dictionaries at a time
+        last = std::make_shared<SpellingDictionaries>(folder, personalFile);
+        lastFolder = folder;
+        lastPersonalFile = personalFile;
+        lastStamp = stamp;
+    }
+    return last;
 }
 
 SpellingDictionaries::~SpellingDictionaries() {

@@ -3,6 +3,7 @@
 // and the author's own word list, the one file the spelling keeps.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ public:
     // thread.
     SpellingDictionaries(const std::string& folder, std::string personalFile);
     ~SpellingDictionaries();
+
+    // The same, loaded once for the views of this process: a view of the same folder and word
+    // list that asks while they load waits for that load, and one that asks later gets them at
+    // once. The last ones loaded are kept for the next view.
+    static std::shared_ptr<SpellingDictionaries> shared(const std::string& folder,
+                                                        const std::string& personalFile);
     SpellingDictionaries(const SpellingDictionaries&) = delete;
     SpellingDictionaries& operator=(const SpellingDictionaries&) = delete;
 

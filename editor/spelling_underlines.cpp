@@ -105,8 +105,7 @@ SpellingUnderlines::SpellingUnderlines(QPlainTextEdit* view, QString dictionaryF
 
 void SpellingUnderlines::startLoading() {
     loading_ = QThread::create([this, folder = dictionaryFolder_, personal = personalFile_] {
-        auto loaded =
-            std::make_shared<SpellingDictionaries>(folder.toStdString(), personal.toStdString());
+        auto loaded = SpellingDictionaries::shared(folder.toStdString(), personal.toStdString());
         // Handed over on the window's thread, where the view uses them; dropped with the call
         // should the view be gone by then.
         QMetaObject::invokeMethod(this, [this, loaded] {
