@@ -41,8 +41,6 @@ bool writeAll(int fd, std::string_view bytes) {
 constexpr char kTemporaryPrefix[] = ".tovrin-save-";
 // As many links as the kernel follows before it gives up (ELOOP).
 constexpr int kMostLinks = 40;
-// How long a pipe's reader may take nothing before the save gives up on it.
-constexpr int kStalledReaderMs = 1000;
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -126,8 +124,8 @@ private:
 };
 
 // Writes to a pipe, device or socket opened without blocking. A reader that takes nothing for
-// kStalledReaderMs, or goes away, fails the write: the program never waits on it for long.
-bool writeWithoutBlocking(int fd, std::string_view bytes) {
+// `stalledReader`, or goes away, fails the write: the program never waits on it for long.
+bool writeWithoutBlocking(int fd, std::string_view bytes, std::chrono::milliseconds stalledReader) {
     const SigpipeHeldBack heldBack;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -140,7 +138,7 @@ bool writeWithoutBlocking(int fd, std::string_view bytes) {
         }
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd ready{fd, POLLOUT, 0};
-            const int result = ::poll(&ready, 1, kStalledReaderMs);
+            const int result = ::poll(&ready, 1, static_cast<int>(stalledReader.count()));
             if (result > 0 || (result < 0 && errno == EINTR)) {
                 continue;
             }
@@ -188,8 +186,9 @@ void writeInPlace(UniqueFd& target, std::string_view bytes) {
 }
 
 // Writes to a target that cannot be replaced by a rename: a pipe, device or socket.
-void writeToStream(UniqueFd& target, std::string_view bytes) {
-    if (!writeWithoutBlocking(target.get(), bytes) || target.close() != 0) {
+void writeToStream(UniqueFd& target, std::string_view bytes,
+                   std::chrono::milliseconds stalledReader) {
+    if (!writeWithoutBlocking(target.get(), bytes, stalledReader) || target.close() != 0) {
         throw EWriteError();
     }
 }
@@ -234,7 +233,8 @@ private:
 
 }  // namespace
 
-void replaceFileContents(std::string_view name, std::string_view bytes) {
+void replaceFileContents(std::string_view name, std::string_view bytes,
+                         std::chrono::milliseconds stalledReader) {
     const std::string target = resolveLinks(hostPath(name));
     if (target.empty()) {
         throw EFCreateError::forFile(name, errno);
@@ -249,7 +249,7 @@ void replaceFileContents(std::string_view name, std::string_view bytes) {
             throw EFCreateError::forFile(name, errno);
         }
         if (!S_ISREG(status.st_mode)) {
-            writeToStream(existing, bytes);
+            writeToStream(existing, bytes, stalledReader);
             return;
         }
     } else if (errno != ENOENT) {

@@ -2,9 +2,13 @@
 // Writing a whole file so that a failed write never leaves it half old, half new.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 namespace tovrin {
+
+// How long a pipe's reader may take nothing before a save gives up on it.
+inline constexpr std::chrono::milliseconds kStalledReaderWait{1000};
 
 // Writes `bytes` to the file `name` (a program file name), creating it or replacing its content.
 // The bytes go to a temporary file beside it, which is flushed and renamed over the target, so
@@ -14,12 +18,13 @@ namespace tovrin {
 // of its own: the other names keep the old content. Where the folder takes no new file, an
 // existing writable file is rewritten where it stands once the disk space for `bytes` is
 // reserved, so a full disk still leaves its old content whole. A pipe, device or socket is
-// written as it is, and never waited on for long: a reader that takes nothing for a second, or
-// goes away, fails the save.
+// written as it is, and never waited on for long: a reader that takes nothing for
+// `stalledReader`, or goes away, fails the save.
 // A temporary file left by a save that was killed is removed by the next save into its folder.
 // Fails with EFCreateError when the target cannot be created or written (missing folder,
 // read-only file, a directory, a pipe with no reader, a chain of links without end), touching
 // nothing; with EWriteError when the writing stops short.
-void replaceFileContents(std::string_view name, std::string_view bytes);
+void replaceFileContents(std::string_view name, std::string_view bytes,
+                         std::chrono::milliseconds stalledReader = kStalledReaderWait);
 
 }  // namespace tovrin

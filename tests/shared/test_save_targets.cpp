@@ -13,12 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "failures.h"
 #include "file_fixture.h"
+#include "file_replace.h"
 #include "project_document.h"
 
 using tovrin::ProjectDocument;
@@ -26,15 +28,23 @@ using namespace tovrin::test;
 
 namespace {
 
-std::string saveFailure(const std::string& text, const char* name) {
-    ProjectDocument document;
-    document.SetText(text);
+// What `save` fails with, or "no failure".
+template <typename Save>
+std::string failureOf(Save save) {
     try {
-        document.SaveFile(name);
+        save();
     } catch (const tovrin::Exception& failure) {
         return failure.Message();
     }
     return "no failure";
+}
+
+std::string saveFailure(const std::string& text, const char* name) {
+    return failureOf([&] {
+        ProjectDocument document;
+        document.SetText(text);
+        document.SaveFile(name);
+    });
 }
 
 // Reads the pipe's read end until its end, or until `limit` bytes, then closes it.
@@ -76,19 +86,24 @@ private slots:
     void savesOntoAPipe_data() {
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QString>("failure");
+        // How long the save waits for a reader that takes nothing: only the stalled one waits it
+        // out, so the suite need not wait the program's.
+        QTest::addColumn<int>("stalledReaderMs");
+        const int programs = int(tovrin::kStalledReaderWait.count());
         QTest::newRow("no reader, at once")
             << "none"
-            << "Cannot create file \"%1/pipe.nvk\". No such device or address";
+            << "Cannot create file \"%1/pipe.nvk\". No such device or address" << programs;
         QTest::newRow("a reader that takes nothing") << "stalled"
-                                                     << "Stream write error";
+                                                     << "Stream write error" << 100;
         QTest::newRow("a reader that goes away") << "leaves"
-                                                 << "Stream write error";
+                                                 << "Stream write error" << programs;
         QTest::newRow("a reader that reads it all") << "reads"
-                                                    << "no failure";
+                                                    << "no failure" << programs;
     }
     void savesOntoAPipe() {
         QFETCH(QString, reader);
         QFETCH(QString, failure);
+        QFETCH(int, stalledReaderMs);
         QVERIFY(::mkfifo("pipe.nvk", 0644) == 0);
         // Far more than a pipe holds, so that the save must wait for its reader.
         const std::string text(4 << 20, 'q');
@@ -103,9 +118,16 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(QString::fromStdString(saveFailure(text, "pipe.nvk")),
+        // The writing the document's save does, with the row's wait.
+        QCOMPARE(QString::fromStdString(failureOf([&] {
+                     tovrin::replaceFileContents("pipe.nvk", text,
+                                                 std::chrono::milliseconds(stalledReaderMs));
+                 })),
                  failure.replace("%1", QDir::currentPath()));
         QVERIFY2(clock.elapsed() < 3000, "the save waited on the pipe");
+        if (reader == "stalled") {
+            QVERIFY2(clock.elapsed() >= stalledReaderMs, "the save gave up before its wait");
+        }
 
         if (readerThread.joinable()) {
             readerThread.join();
