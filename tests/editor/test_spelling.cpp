@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Spelling in the editor's view with Debian's Russian and English Hunspell dictionaries: which
-// words are underlined, what the context menu offers and does, and the personal word list.
+// words are underlined, what the context menu offers and does, the personal word list, and the
+// one load of the dictionaries that views share.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -183,6 +184,22 @@ private slots:
                  QString("Слово «Helo» не записано в личный словарь «%1». До выхода из "
                          "редактора оно считается верным.")
                      .arg(wordList()));
+    }
+
+    // Views of one process share one load of the dictionaries, until the word list on disk
+    // changes: another editor may have added to it.
+    void viewsShareTheDictionariesOfOneWordList() {
+        using tovrin::editor::SpellingDictionaries;
+        const std::string folder = SpellingUnderlines::systemDictionaryFolder().toStdString();
+        const auto first = SpellingDictionaries::shared(folder, wordList().toStdString());
+        QCOMPARE(SpellingDictionaries::shared(folder, wordList().toStdString()), first);
+        QVERIFY(!first->isCorrect("Helo", tovrin::editor::WordLanguage::English));
+
+        QVERIFY(QDir().mkpath(QFileInfo(wordList()).path()));
+        tovrin::test::writeBytes(wordList(), "Helo\n");
+        const auto reread = SpellingDictionaries::shared(folder, wordList().toStdString());
+        QVERIFY(reread != first);
+        QVERIFY(reread->isCorrect("Helo", tovrin::editor::WordLanguage::English));
     }
 
     // A long text is checked only where it is shown.
