@@ -16,6 +16,8 @@ inline constexpr std::string_view kInvalidProjectName = "Invalid project name \"
 // Beside the program's name in the editor window's title.
 inline constexpr std::string_view kTextCut = "текст обрезан на байте %s файла: там нулевой байт";
 inline constexpr std::string_view kCutFileKept = "файл целиком сохранён как «%s»";
+inline constexpr std::string_view kVersionNotKept =
+    "прежнее содержимое «%s» не сохранено в истории версий";
 // The personal word list could not take a word: it is correct only until the editor ends.
 inline constexpr std::string_view kWordNotSaved =
     "Слово «%s» не записано в личный словарь «%s». До выхода из редактора оно считается "

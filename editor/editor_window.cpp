@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -63,7 +64,10 @@ const QString kTitle = QStringLiteral("Tovrin Engine");
 
 }  // namespace
 
-TForm2::TForm2(std::size_t capacity) : document_(capacity), commands_(document_, *this) {
+TForm2::TForm2(std::size_t capacity)
+    : document_(capacity),
+      history_(versionHistoryFolder()),
+      commands_(document_, *this, &history_) {
     setWindowTitle(kTitle);
     setWindowIcon(assets::windowIcon());
     setFont(windowFont());
@@ -294,6 +298,11 @@ std::optional<std::string> TForm2::RunOpenDialog(const FileDialogSettings& setti
 
 std::optional<std::string> TForm2::RunSaveDialog(const FileDialogSettings& settings) {
     return runFileDialog(settings, this);
+}
+
+std::string TForm2::versionHistoryFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() +
+           "/tovrin-engine/versions";
 }
 
 void TForm2::ShowTextNotice(std::string_view notice) {

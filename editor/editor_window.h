@@ -14,6 +14,7 @@
 #include "form.h"
 #include "project_commands.h"
 #include "project_document.h"
+#include "version_history.h"
 
 class QAction;
 class QLabel;
@@ -52,6 +53,9 @@ public:
     // The text of ScriptEditor.
     ProjectDocument& document() { return document_; }
     const ProjectCommands& commands() const { return commands_; }
+    // Where the earlier contents of the files the editor replaces are kept: the author's data
+    // folder.
+    static std::string versionHistoryFolder();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,6 +102,7 @@ private:
     WebPageSaving* webPageSaving_ = nullptr;
 
     ProjectDocument document_;
+    VersionHistory history_;
     ProjectCommands commands_;
     std::unique_ptr<DocumentBinding> binding_;
     bool frameFitted_ = false;

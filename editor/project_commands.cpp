@@ -8,6 +8,7 @@
 #include "credits.h"
 #include "editor_texts.h"
 #include "failure_texts.h"
+#include "file_names.h"
 #include "project_directory.h"
 #include "slots.h"
 
@@ -21,8 +22,9 @@ constexpr std::string_view kTutorialFile = "projects\\tutorial.nvk";
 
 }  // namespace
 
-ProjectCommands::ProjectCommands(ProjectDocument& document, EditorRequests& requests)
-    : document_(document), requests_(requests) {}
+ProjectCommands::ProjectCommands(ProjectDocument& document, EditorRequests& requests,
+                                 VersionHistory* history)
+    : document_(document), requests_(requests), history_(history) {}
 
 void ProjectCommands::N4Click() {
     const auto chosen = requests_.RunOpenDialog(openDialog_);
@@ -85,6 +87,14 @@ void ProjectCommands::save(std::string_view name) {
     if (const auto copy = cutFiles_.keepBeforeSaving(name)) {
         const std::string kept = tovrin::texts::formatMessage(texts::kCutFileKept, {*copy});
         showNotice(notice_.empty() ? kept : notice_ + "; " + kept);
+    }
+    // The save goes on as it always has; the author is told that this one cannot be undone.
+    if (history_ != nullptr && !history_->keep(name)) {
+        const std::string lost =
+            tovrin::texts::formatMessage(texts::kVersionNotKept, {fullPathText(name)});
+        if (notice_.find(lost) == std::string::npos) {
+            showNotice(notice_.empty() ? lost : notice_ + "; " + lost);
+        }
     }
     document_.SaveFile(name);
 }

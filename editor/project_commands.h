@@ -10,12 +10,15 @@
 #include "dialog_settings.h"
 #include "editor_requests.h"
 #include "project_document.h"
+#include "version_history.h"
 
 namespace tovrin::editor {
 
 class ProjectCommands {
 public:
-    ProjectCommands(ProjectDocument& document, EditorRequests& requests);
+    // Each file a save replaces keeps its earlier content in `history`, when one is given.
+    ProjectCommands(ProjectDocument& document, EditorRequests& requests,
+                    VersionHistory* history = nullptr);
 
     // Open project: the chosen file replaces the text.
     void N4Click();
@@ -42,12 +45,14 @@ public:
 private:
     // After a load: tells the author when the text stopped at a NUL, and keeps the file whole.
     void noteLoaded(std::string_view name);
-    // Writes the text to `name`, keeping first a cut file that it would replace.
+    // Writes the text to `name`, keeping first a cut file that it would replace, and what the
+    // file held in the history.
     void save(std::string_view name);
     void showNotice(std::string notice);
 
     ProjectDocument& document_;
     EditorRequests& requests_;
+    VersionHistory* history_;
     CutFiles cutFiles_;
     std::string notice_;
     FileDialogSettings openDialog_ = openDialogSettings();

@@ -322,6 +322,52 @@ private slots:
         }
     }
 
+    // Every file a save replaces keeps what it held; where that cannot be kept, the save still
+    // writes every file, as it always has, and the title says what was not kept.
+    void saveKeepsWhatItReplaces_data() {
+        QTest::addColumn<bool>("historyWritable");
+        QTest::newRow("kept") << true;
+        QTest::newRow("the history cannot be written") << false;
+    }
+    void saveKeepsWhatItReplaces() {
+        QFETCH(bool, historyWritable);
+        Workspace workspace;
+        workspace.makeDir("compiled");
+        workspace.write("page.nvk", "the chosen file before");
+        workspace.write("source", "source before");
+        if (!historyWritable) {
+            workspace.write("history", "a file where the history's folder should be");
+        }
+        tovrin::editor::VersionHistory history(workspace.name("history"));
+        ProjectDocument document;
+        RecordingRequests requests;
+        ProjectCommands commands(document, requests, &history);
+        document.AppendLine("new");
+        requests.saveAnswers.push_back(workspace.name("page.nvk"));
+
+        commands.N3Click();
+
+        for (const char* file : {"page.nvk", "source", "compiled/source.nvk"}) {
+            QCOMPARE(workspace.read(file), QByteArray("new\r\n"));
+        }
+        QStringList kept;
+        for (const tovrin::editor::FileVersion& version : history.versions()) {
+            kept << QString::fromStdString(version.file).section('/', -1) + ": " +
+                        QString::fromStdString(history.read(version));
+        }
+        kept.sort();
+        QCOMPARE(kept, historyWritable ? QStringList({"page.nvk: the chosen file before",
+                                                      "source: source before"})
+                                       : QStringList());
+        const std::string lost = "прежнее содержимое «%1» не сохранено в истории версий";
+        const QString title =
+            requests.notices.empty() ? QString() : QString::fromStdString(requests.notices.back());
+        QCOMPARE(title, historyWritable
+                            ? QString()
+                            : QString::fromStdString(lost).arg(workspace.path("page.nvk")) + "; " +
+                                  QString::fromStdString(lost).arg(workspace.path("source")));
+    }
+
     void dialogsRememberTheirOwnNames() {
         Workspace workspace;
         workspace.makeDir("compiled");
