@@ -18,6 +18,13 @@ inline constexpr std::string_view kTextCut = "текст обрезан на б�
 inline constexpr std::string_view kCutFileKept = "файл целиком сохранён как «%s»";
 inline constexpr std::string_view kVersionNotKept =
     "прежнее содержимое «%s» не сохранено в истории версий";
+// The quiz's pages.
+inline constexpr std::string_view kQuizFull =
+    "В викторине уже семь страниц: больше читалка не открывает";
+inline constexpr std::string_view kPageNotKept =
+    "Страница «%s» не изменена: её прежнее содержимое не удалось сохранить в истории версий";
+inline constexpr std::string_view kPageNotRemoved = "Страница «%s» не удалена. %s";
+inline constexpr std::string_view kPageNotMoved = "Страница «%s» не перемещена. %s";
 // The personal word list could not take a word: it is correct only until the editor ends.
 inline constexpr std::string_view kWordNotSaved =
     "Слово «%s» не записано в личный словарь «%s». До выхода из редактора оно считается "
