@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The commands on the quiz being made, beside the project commands: which page the text is, and
+// opening, saving, adding, removing and moving pages, and bringing back an earlier version. The
+// quiz is a folder, by default the "compiled" one that the reader plays.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "project_document.h"
+#include "quiz_folder.h"
+#include "version_history.h"
+
+namespace tovrin::editor {
+
+class QuizCommands {
+public:
+    QuizCommands(ProjectDocument& document, VersionHistory& history,
+                 std::string folder = "compiled");
+
+    const QuizFolder& quiz() const { return quiz_; }
+    VersionHistory& history() { return history_; }
+    // The page the text is saved as: page 1 until another is opened.
+    std::size_t page() const { return page_; }
+
+    // The page's file replaces the text, as Open project's file does.
+    void openPage(std::size_t number);
+    // The text into the page's file, with no dialog; its earlier content is kept first, and a
+    // page whose content cannot be kept is not written.
+    void savePage();
+    // A new page from the template after the last one, opened.
+    void addPage();
+    // The page goes, the later ones move up; the text stays, as the page it now is.
+    void removePage(std::size_t number);
+    // The page changes places with its neighbour; the text stays with its page.
+    void movePage(std::size_t number, int by);
+    // The version's text replaces the text, as Open project's file does; a version of one of the
+    // quiz's pages makes the text that page.
+    void restore(const FileVersion& version);
+
+private:
+    ProjectDocument& document_;
+    VersionHistory& history_;
+    QuizFolder quiz_;
+    std::size_t page_ = 1;
+};
+
+}  // namespace tovrin::editor

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The commands on the quiz being made, over a real folder and the editor's document: which page
+// the text is as pages are opened, saved, added, removed and moved, and an earlier version
+// brought back.
+#include <QDir>
+#include <QTest>
+#include <memory>
+
+#include "cp1251.h"
+#include "editor_template.h"
+#include "failures.h"
+#include "file_fixture.h"
+#include "project_document.h"
+#include "quiz_commands.h"
+
+using tovrin::ProjectDocument;
+using tovrin::editor::QuizCommands;
+using tovrin::editor::VersionHistory;
+using tovrin::test::readBytes;
+using tovrin::test::writeBytes;
+
+class TestQuizCommands : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tovrin::test::ScratchFolder> folder_;
+    std::unique_ptr<VersionHistory> history_;
+    std::unique_ptr<ProjectDocument> document_;
+    std::unique_ptr<QuizCommands> commands_;
+
+    QByteArray text() const { return QByteArray::fromStdString(std::string(document_->Text())); }
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<tovrin::test::ScratchFolder>();
+        QVERIFY(folder_->isValid());
+        QVERIFY(QDir().mkdir("compiled"));
+        for (int page = 1; page <= 3; ++page) {
+            writeBytes(
+                QString("compiled/source%1.nvk").arg(page == 1 ? QString() : QString::number(page)),
+                QByteArray("page ") + QByteArray::number(page) + "\r\n");
+        }
+        history_ = std::make_unique<VersionHistory>((folder_->path() + "/history").toStdString());
+        document_ = std::make_unique<ProjectDocument>();
+        commands_ = std::make_unique<QuizCommands>(*document_, *history_);
+    }
+    void cleanup() {
+        commands_.reset();
+        document_.reset();
+        history_.reset();
+        folder_.reset();
+    }
+
+    // The text is saved as the page it was opened from, and the page's earlier text is kept.
+    void aPageIsSavedAsTheOneOpened() {
+        QCOMPARE(commands_->page(), std::size_t{1});
+        commands_->openPage(2);
+        QCOMPARE(text(), QByteArray("page 2\r\n"));
+        document_->SetText("page two\r\n");
+        commands_->savePage();
+        QCOMPARE(readBytes("compiled/source2.nvk"), QByteArray("page two\r\n"));
+        QCOMPARE(readBytes("compiled/source.nvk"), QByteArray("page 1\r\n"));
+        QCOMPARE(history_->read(history_->versions().front()), std::string("page 2\r\n"));
+    }
+
+    // A page whose text cannot be kept is not written over.
+    void aPageThatCannotBeKeptIsNotWritten() {
+        commands_.reset();
+        history_ = std::make_unique<VersionHistory>((folder_->path() + "/history").toStdString());
+        writeBytes(folder_->path() + "/history", "a file where the history's folder should be");
+        commands_ = std::make_unique<QuizCommands>(*document_, *history_);
+        document_->SetText("new\r\n");
+        QVERIFY_THROWS_EXCEPTION(tovrin::Exception, commands_->savePage());
+        QCOMPARE(readBytes("compiled/source.nvk"), QByteArray("page 1\r\n"));
+    }
+
+    // A new page is the template, and the text is that page.
+    void anAddedPageIsOpened() {
+        commands_->addPage();
+        QCOMPARE(commands_->page(), std::size_t{4});
+        QCOMPARE(readBytes("compiled/source4.nvk"), text());
+        QCOMPARE(document_->LineAt(1), tovrin::editor::editorTemplateLines()[1]);
+    }
+
+    // The text stays the page it was as pages before it go or change places.
+    void theTextFollowsItsPage_data() {
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("page");
+        QTest::newRow("an earlier page removed") << 3 << "remove 1" << 2;
+        QTest::newRow("a later page removed") << 2 << "remove 3" << 2;
+        QTest::newRow("moved up") << 2 << "move 2 -1" << 1;
+        QTest::newRow("its neighbour moved down") << 2 << "move 1 1" << 1;
+        QTest::newRow("another moved") << 1 << "move 2 1" << 1;
+        QTest::newRow("the first up, nowhere") << 1 << "move 1 -1" << 1;
+    }
+    void theTextFollowsItsPage() {
+        QFETCH(int, opened);
+        QFETCH(QString, command);
+        QFETCH(int, page);
+        commands_->openPage(std::size_t(opened));
+        const QStringList words = command.split(' ');
+        if (words[0] == "remove") {
+            commands_->removePage(words[1].toUInt());
+        } else {
+            commands_->movePage(words[1].toUInt(), words[2].toInt());
+        }
+        QCOMPARE(commands_->page(), std::size_t(page));
+        QCOMPARE(readBytes(QString::fromStdString(commands_->quiz().pageFile(std::size_t(page)))),
+                 text());
+    }
+
+    // Page 1 written over by another save comes back as the text, and as page 1.
+    void anEarlierVersionComesBackAsItsPage() {
+        commands_->openPage(3);
+        QVERIFY(history_->keep("compiled/source.nvk"));
+        writeBytes("compiled/source.nvk", "written over\r\n");
+        commands_->restore(history_->versions().front());
+        QCOMPARE(text(), QByteArray("page 1\r\n"));
+        QCOMPARE(commands_->page(), std::size_t{1});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuizCommands)
+#include "test_quiz_commands.moc"
