@@ -28,11 +28,13 @@
 #include "line_tips.h"
 #include "project_text_view.h"
 #include "quiz_check_window.h"
+#include "quiz_pages_window.h"
 #include "quiz_play.h"
 #include "slots.h"
 #include "soft_breaks.h"
 #include "spelling_underlines.h"
 #include "system_colours.h"
+#include "version_choice.h"
 #include "web_page_saving.h"
 #include "window_fonts.h"
 
@@ -67,7 +69,8 @@ const QString kTitle = QStringLiteral("Tovrin Engine");
 TForm2::TForm2(std::size_t capacity)
     : document_(capacity),
       history_(versionHistoryFolder()),
-      commands_(document_, *this, &history_) {
+      commands_(document_, *this, &history_),
+      quizCommands_(document_, history_) {
     setWindowTitle(kTitle);
     setWindowIcon(assets::windowIcon());
     setFont(windowFont());
@@ -214,6 +217,50 @@ void TForm2::createMenu() {
     connect(saveWebPageItem, &QAction::triggered, this, failureBoundary([this] {
                 webPageSaving_->save(std::string(document_.Text()), "compiled");
             }));
+
+    // The quiz being made, beside the page: its own menu after the designed ones.
+    quizMenu = addMenu(QStringLiteral("quizMenu"), QStringLiteral("Викторина"));
+    quizPagesItem = quizMenu->addAction(QStringLiteral("Страницы викторины…"));
+    quizPagesItem->setObjectName(QStringLiteral("quizPagesItem"));
+    quizPagesItem->setShortcut(Qt::Key_F6);
+    connect(quizPagesItem, &QAction::triggered, this, failureBoundary([this] { showQuizPages(); }));
+    savePageItem = quizMenu->addAction(QStringLiteral("Сохранить страницу"));
+    savePageItem->setObjectName(QStringLiteral("savePageItem"));
+    savePageItem->setShortcut(QKeySequence::Save);
+    connect(savePageItem, &QAction::triggered, this, failureBoundary([this] {
+                quizCommands_.savePage();
+                if (quizPagesWindow_ != nullptr) {
+                    quizPagesWindow_->refresh();
+                }
+            }));
+    restoreVersionItem = quizMenu->addAction(QStringLiteral("Восстановить прежнюю версию…"));
+    restoreVersionItem->setObjectName(QStringLiteral("restoreVersionItem"));
+    connect(restoreVersionItem, &QAction::triggered, this,
+            failureBoundary([this] { restoreVersion(); }));
+}
+
+void TForm2::showQuizPages() {
+    if (quizPagesWindow_ == nullptr) {
+        quizPagesWindow_ = new QuizPagesWindow(quizCommands_, this);
+        connect(quizPagesWindow_, &QuizPagesWindow::pageOpened, this, [this] {
+            activateWindow();
+            raise();
+            ScriptEditor->setFocus();
+        });
+    }
+    quizPagesWindow_->refresh();
+    quizPagesWindow_->show();
+    quizPagesWindow_->raise();
+    quizPagesWindow_->activateWindow();
+}
+
+void TForm2::restoreVersion() {
+    if (const auto version = chooseVersion(history_, this)) {
+        quizCommands_.restore(*version);
+        if (quizPagesWindow_ != nullptr) {
+            quizPagesWindow_->refresh();
+        }
+    }
 }
 
 void TForm2::checkQuiz() {

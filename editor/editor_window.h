@@ -14,6 +14,7 @@
 #include "form.h"
 #include "project_commands.h"
 #include "project_document.h"
+#include "quiz_commands.h"
 #include "version_history.h"
 
 class QAction;
@@ -29,6 +30,7 @@ namespace tovrin::editor {
 class DocumentBinding;
 class ProjectTextView;
 class QuizCheckWindow;
+class QuizPagesWindow;
 class WebPageSaving;
 
 class TForm2 : public Form, private EditorRequests {
@@ -68,6 +70,10 @@ private:
     void fitFrame();
     // Service menu: the text checked as page 1 of the quiz in "compiled", in a window of its own.
     void checkQuiz();
+    // Quiz menu: the pages of the quiz being made, in a window of its own.
+    void showQuizPages();
+    // Quiz menu: an earlier version of a file chosen in a box replaces the text.
+    void restoreVersion();
     // The caret to the start of the line (slot), or to the end of the text when there is none.
     void goToLine(std::size_t line);
 
@@ -98,12 +104,18 @@ private:
     QAction* checkQuizItem = nullptr;
     QAction* playQuizItem = nullptr;
     QAction* saveWebPageItem = nullptr;
+    QMenu* quizMenu = nullptr;
+    QAction* quizPagesItem = nullptr;
+    QAction* savePageItem = nullptr;
+    QAction* restoreVersionItem = nullptr;
     QuizCheckWindow* quizCheckWindow_ = nullptr;
+    QuizPagesWindow* quizPagesWindow_ = nullptr;
     WebPageSaving* webPageSaving_ = nullptr;
 
     ProjectDocument document_;
     VersionHistory history_;
     ProjectCommands commands_;
+    QuizCommands quizCommands_;
     std::unique_ptr<DocumentBinding> binding_;
     bool frameFitted_ = false;
     std::optional<std::string> fileToOpen_;

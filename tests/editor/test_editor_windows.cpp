@@ -67,6 +67,14 @@ QByteArray templateBytes() {
     return tovrin::test::editorTemplateReference();
 }
 
+QStringList itemTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
 QStringList captions(const QList<QAction*>& actions) {
     QStringList texts;
     for (const QAction* action : actions) {
@@ -258,8 +266,9 @@ private slots:
 
     void menuCaptions() {
         QMenuBar* bar = namedChild<QMenuBar>(Form2, "MainMenu1");
-        // The service menu comes after the three menus of the original program.
-        QCOMPARE(captions(bar->actions()), QStringList({"Проект", "Помощь", "Автор", "Сервис"}));
+        // The service and quiz menus come after the three menus of the original program.
+        QCOMPARE(captions(bar->actions()),
+                 QStringList({"Проект", "Помощь", "Автор", "Сервис", "Викторина"}));
         QCOMPARE(
             captions(namedChild<QMenu>(Form2, "N1")->actions()),
             QStringList({"Открыть проект", "Сохранить проект", "Компилировать проект", "Выход"}));
@@ -270,6 +279,12 @@ private slots:
                  QStringList({"Проверить викторину", "Играть", "Сохранить как веб-страницу…"}));
         QCOMPARE(namedChild<QAction>(Form2, "checkQuizItem")->shortcut(), QKeySequence(Qt::Key_F7));
         QCOMPARE(namedChild<QAction>(Form2, "playQuizItem")->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(captions(namedChild<QMenu>(Form2, "quizMenu")->actions()),
+                 QStringList({"Страницы викторины…", "Сохранить страницу",
+                              "Восстановить прежнюю версию…"}));
+        QCOMPARE(namedChild<QAction>(Form2, "quizPagesItem")->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(namedChild<QAction>(Form2, "savePageItem")->shortcut(),
+                 QKeySequence(QKeySequence::Save));
         QCOMPARE(
             namedChild<QMenu>(Form2, "N1")->actions(),
             QList<QAction*>({namedChild<QAction>(Form2, "N4"), namedChild<QAction>(Form2, "N3"),
@@ -520,6 +535,59 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(answerer.boxes().size(), 2);
         QVERIFY(!QFile::exists(page));
+    }
+
+    // The quiz's pages from the quiz menu: a page opened into the text as one undoable step and
+    // saved into its own file, page 1 written over by Save project and brought back from the
+    // version history, and pages removed and added.
+    void quizPagesFromTheMenu() {
+        QVERIFY(QDir(QString::fromStdString(TForm2::versionHistoryFolder())).removeRecursively());
+        workspace_->makeDir("compiled");
+        workspace_->write("compiled/source.nvk", cp1251("Name\r\nПервая\r\n"));
+        workspace_->write("compiled/source2.nvk", cp1251("Name\r\nВторая\r\n"));
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
+        const QString templateText = view->toPlainText();
+        namedChild<QAction>(Form2, "quizPagesItem")->trigger();
+        auto* window = Form2->findChild<QWidget*>(QStringLiteral("quizPagesWindow"));
+        QVERIFY(window != nullptr && window->isVisible());
+        auto* pages = namedChild<QListWidget>(window, "quizPages");
+        QCOMPARE(itemTexts(pages), QStringList({"1. Первая — в редакторе", "2. Вторая"}));
+
+        pages->setCurrentRow(1);
+        namedChild<QPushButton>(window, "openPage")->click();
+        QCOMPARE(view->toPlainText(), QString("Name\nВторая\n"));
+        QCOMPARE(itemTexts(pages), QStringList({"1. Первая", "2. Вторая — в редакторе"}));
+        view->undo();
+        QCOMPARE(view->toPlainText(), templateText);
+        view->redo();
+        view->moveCursor(QTextCursor::End);
+        view->insertPlainText(QStringLiteral("Конец"));
+        namedChild<QAction>(Form2, "savePageItem")->trigger();
+        QCOMPARE(workspace_->read("compiled/source2.nvk"), cp1251("Name\r\nВторая\r\nКонец"));
+
+        // Save project, its dialog cancelled, writes page 2's text over page 1.
+        ModalBoxAnswerer answerer(Qt::Key_Escape);
+        namedChild<QAction>(Form2, "N3")->trigger();
+        QCOMPARE(workspace_->read("compiled/source.nvk"), cp1251("Name\r\nВторая\r\nКонец"));
+        answerer.setKey(Qt::Key_Return);
+        namedChild<QAction>(Form2, "restoreVersionItem")->trigger();
+        QCOMPARE(answerer.boxes().size(), 2);
+        QCOMPARE(answerer.boxes().last().title, QString("Восстановить прежнюю версию"));
+        QCOMPARE(view->toPlainText(), QString("Name\nПервая\n"));
+        QCOMPARE(itemTexts(pages), QStringList({"1. Вторая — в редакторе", "2. Вторая"}));
+        namedChild<QAction>(Form2, "savePageItem")->trigger();
+        QCOMPARE(workspace_->read("compiled/source.nvk"), cp1251("Name\r\nПервая\r\n"));
+
+        pages->setCurrentRow(1);
+        namedChild<QPushButton>(window, "removePage")->click();
+        QCOMPARE(answerer.boxes().size(), 3);
+        QCOMPARE(itemTexts(pages), QStringList({"1. Первая — в редакторе"}));
+        namedChild<QPushButton>(window, "addPage")->click();
+        QCOMPARE(itemTexts(pages), QStringList({"1. Первая", "2. TovrinEngine — в редакторе"}));
+        QCOMPARE(view->toPlainText(), templateText);
+        QCOMPARE(workspace_->read("compiled/source2.nvk"), templateBytes());
     }
 
     void russianTypedIsSavedAsWindows1251() {

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The window beside the editor that lists the pages of the quiz being made, with the commands
+// that open, add, remove and move them.
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace tovrin::editor {
+
+class QuizCommands;
+
+class QuizPagesWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    QuizPagesWindow(QuizCommands& commands, QWidget* parent = nullptr);
+
+    // Lists the pages as they stand now, the one the text is chosen.
+    void refresh();
+
+signals:
+    // A page was opened into the editor's text.
+    void pageOpened();
+
+private:
+    // The number of the chosen page; 0 when none is chosen.
+    std::size_t chosen() const;
+    void openChosen();
+    void removeChosen();
+    void moveChosen(int by);
+    void addPage();
+    // Runs a command on the pages, reporting its failure, and lists them again; whether it ran
+    // to its end.
+    template <typename Command>
+    bool run(Command command);
+
+    QuizCommands& commands_;
+    QLabel* folder_ = nullptr;
+    QListWidget* pages_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QPushButton* add_ = nullptr;
+    QPushButton* remove_ = nullptr;
+    QPushButton* up_ = nullptr;
+    QPushButton* down_ = nullptr;
+};
+
+}  // namespace tovrin::editor
