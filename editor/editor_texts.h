@@ -25,6 +25,12 @@ inline constexpr std::string_view kPageNotKept =
     "Страница «%s» не изменена: её прежнее содержимое не удалось сохранить в истории версий";
 inline constexpr std::string_view kPageNotRemoved = "Страница «%s» не удалена. %s";
 inline constexpr std::string_view kPageNotMoved = "Страница «%s» не перемещена. %s";
+inline constexpr std::string_view kInvalidQuizName =
+    "«%s» не годится в название папки викторины: в нём не может быть символов / \\ < > : \" | ? *";
+inline constexpr std::string_view kQuizFolderNotMade = "Папка викторины «%s» не создана. %s";
+inline constexpr std::string_view kQuizFolderNotEmpty =
+    "В папке «%s» уже есть файлы: новая викторина начинается в пустой папке, чтобы в ней не "
+    "оказалось чужих страниц, картинок и музыки";
 // The personal word list could not take a word: it is correct only until the editor ends.
 inline constexpr std::string_view kWordNotSaved =
     "Слово «%s» не записано в личный словарь «%s». До выхода из редактора оно считается "

@@ -2,6 +2,9 @@
 #include "editor_window.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +28,7 @@
 #include "failure_boundary.h"
 #include "failures.h"
 #include "file_dialogs.h"
+#include "file_names.h"
 #include "line_tips.h"
 #include "project_text_view.h"
 #include "quiz_check_window.h"
@@ -220,6 +224,12 @@ void TForm2::createMenu() {
 
     // The quiz being made, beside the page: its own menu after the designed ones.
     quizMenu = addMenu(QStringLiteral("quizMenu"), QStringLiteral("Викторина"));
+    newQuizItem = quizMenu->addAction(QStringLiteral("Новая викторина…"));
+    newQuizItem->setObjectName(QStringLiteral("newQuizItem"));
+    connect(newQuizItem, &QAction::triggered, this, failureBoundary([this] { newQuiz(); }));
+    openQuizItem = quizMenu->addAction(QStringLiteral("Открыть викторину…"));
+    openQuizItem->setObjectName(QStringLiteral("openQuizItem"));
+    connect(openQuizItem, &QAction::triggered, this, failureBoundary([this] { openQuiz(); }));
     quizPagesItem = quizMenu->addAction(QStringLiteral("Страницы викторины…"));
     quizPagesItem->setObjectName(QStringLiteral("quizPagesItem"));
     quizPagesItem->setShortcut(Qt::Key_F6);
@@ -237,6 +247,33 @@ void TForm2::createMenu() {
     restoreVersionItem->setObjectName(QStringLiteral("restoreVersionItem"));
     connect(restoreVersionItem, &QAction::triggered, this,
             failureBoundary([this] { restoreVersion(); }));
+}
+
+void TForm2::newQuiz() {
+    QInputDialog box(this);
+    box.setObjectName(QStringLiteral("newQuizBox"));
+    box.setWindowTitle(QStringLiteral("Новая викторина"));
+    box.setLabelText(QStringLiteral("Название викторины: так будет названа её папка в «%1»")
+                         .arg(QDir::currentPath()));
+    box.setOkButtonText(QStringLiteral("Создать"));
+    box.setCancelButtonText(QStringLiteral("Отмена"));
+    if (box.exec() != QDialog::Accepted) {
+        return;
+    }
+    quizCommands_.newQuiz(box.textValue().toStdString());
+    showQuizPages();
+}
+
+void TForm2::openQuiz() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Открыть викторину"),
+        QString::fromStdString(fullPathText(quizCommands_.quiz().folder())),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty()) {
+        return;
+    }
+    quizCommands_.openQuiz(folder.toStdString());
+    showQuizPages();
 }
 
 void TForm2::showQuizPages() {

@@ -70,6 +70,9 @@ private:
     void fitFrame();
     // Service menu: the text checked as page 1 of the quiz in "compiled", in a window of its own.
     void checkQuiz();
+    // Quiz menu: a new quiz in a folder named in a box, or another quiz's folder chosen.
+    void newQuiz();
+    void openQuiz();
     // Quiz menu: the pages of the quiz being made, in a window of its own.
     void showQuizPages();
     // Quiz menu: an earlier version of a file chosen in a box replaces the text.
@@ -105,6 +108,8 @@ private:
     QAction* playQuizItem = nullptr;
     QAction* saveWebPageItem = nullptr;
     QMenu* quizMenu = nullptr;
+    QAction* newQuizItem = nullptr;
+    QAction* openQuizItem = nullptr;
     QAction* quizPagesItem = nullptr;
     QAction* savePageItem = nullptr;
     QAction* restoreVersionItem = nullptr;

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "quiz_commands.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "editor_template.h"
@@ -8,12 +13,69 @@
 #include "failure_texts.h"
 #include "failures.h"
 #include "file_names.h"
+#include "file_replace.h"
 #include "page_files.h"
+#include "project_directory.h"
+#include "system_error_text.h"
 
 namespace tovrin::editor {
 
 QuizCommands::QuizCommands(ProjectDocument& document, VersionHistory& history, std::string folder)
     : document_(document), history_(history), quiz_(std::move(folder), history) {}
+
+namespace {
+
+std::string templateText() {
+    std::string text;
+    for (const std::string& line : editorTemplateLines()) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Makes the folder `name` in the working directory; one that is there already will do.
+void makeQuizFolder(const std::string& name) {
+    const std::string path = hostPath(name);
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return;
+    }
+    const int error = errno;
+    struct stat status {};
+    if (error == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        return;
+    }
+    throw Exception(tovrin::texts::formatMessage(texts::kQuizFolderNotMade,
+                                                 {fullPathText(name), systemErrorText(error)}));
+}
+
+}  // namespace
+
+void QuizCommands::openQuiz(std::string folder) {
+    QuizFolder quiz(std::move(folder), history_);
+    const auto pages = quiz.pages();
+    if (!pages.empty() && pages.front().number == 1) {
+        document_.LoadFile(quiz.pageFile(1));
+    }
+    quiz_ = std::move(quiz);
+    page_ = 1;
+}
+
+void QuizCommands::newQuiz(const std::string& folder) {
+    if (!isValidProjectName(folder)) {
+        throw Exception(tovrin::texts::formatMessage(texts::kInvalidQuizName, {folder}));
+    }
+    std::error_code error;
+    const std::filesystem::path path(hostPath(folder));
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_empty(path, error)) {
+        throw Exception(
+            tovrin::texts::formatMessage(texts::kQuizFolderNotEmpty, {fullPathText(folder)}));
+    }
+    makeQuizFolder(folder);
+    QuizFolder quiz(folder, history_);
+    replaceFileContents(quiz.pageFile(1), templateText());
+    openQuiz(folder);
+}
 
 void QuizCommands::openPage(std::size_t number) {
     document_.LoadFile(quiz_.pageFile(number));
@@ -29,12 +91,7 @@ void QuizCommands::savePage() {
 }
 
 void QuizCommands::addPage() {
-    std::string text;
-    for (const std::string& line : editorTemplateLines()) {
-        text += line;
-        text += "\r\n";
-    }
-    openPage(quiz_.addPage(text));
+    openPage(quiz_.addPage(templateText()));
 }
 
 void QuizCommands::removePage(std::size_t number) {

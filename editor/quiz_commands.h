@@ -23,6 +23,13 @@ public:
     // The page the text is saved as: page 1 until another is opened.
     std::size_t page() const { return page_; }
 
+    // The quiz becomes the one in `folder` (a program file name), and its page 1, when it has
+    // one, replaces the text.
+    void openQuiz(std::string folder);
+    // A new quiz in the folder `folder` of the working directory, made for it or empty: its page
+    // 1 is the template, which replaces the text. Fails, changing nothing, when the folder holds
+    // anything, so that no other quiz's page, picture or music plays in it.
+    void newQuiz(const std::string& folder);
     // The page's file replaces the text, as Open project's file does.
     void openPage(std::size_t number);
     // The text into the page's file, with no dialog; its earlier content is kept first, and a

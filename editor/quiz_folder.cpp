@@ -41,7 +41,7 @@ std::string captionOf(const std::string& name) {
 }  // namespace
 
 QuizFolder::QuizFolder(std::string folder, VersionHistory& history)
-    : folder_(std::move(folder)), history_(history) {}
+    : folder_(std::move(folder)), history_(&history) {}
 
 std::string QuizFolder::pageFile(std::size_t number) const {
     return nameInFolder(folder_, player::pageFile(number));
@@ -90,7 +90,7 @@ std::size_t QuizFolder::addPage(std::string_view text) {
 }
 
 void QuizFolder::keep(std::size_t number) {
-    if (!history_.keep(pageFile(number))) {
+    if (!history_->keep(pageFile(number))) {
         throw Exception(
             tovrin::texts::formatMessage(texts::kPageNotKept, {fullPathText(pageFile(number))}));
     }

@@ -52,7 +52,7 @@ private:
     void rename(std::size_t from, std::size_t to) const;
 
     std::string folder_;
-    VersionHistory& history_;
+    VersionHistory* history_;
 };
 
 }  // namespace tovrin::editor

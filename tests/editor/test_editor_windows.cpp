@@ -280,8 +280,8 @@ private slots:
         QCOMPARE(namedChild<QAction>(Form2, "checkQuizItem")->shortcut(), QKeySequence(Qt::Key_F7));
         QCOMPARE(namedChild<QAction>(Form2, "playQuizItem")->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "quizMenu")->actions()),
-                 QStringList({"Страницы викторины…", "Сохранить страницу",
-                              "Восстановить прежнюю версию…"}));
+                 QStringList({"Новая викторина…", "Открыть викторину…", "Страницы викторины…",
+                              "Сохранить страницу", "Восстановить прежнюю версию…"}));
         QCOMPARE(namedChild<QAction>(Form2, "quizPagesItem")->shortcut(), QKeySequence(Qt::Key_F6));
         QCOMPARE(namedChild<QAction>(Form2, "savePageItem")->shortcut(),
                  QKeySequence(QKeySequence::Save));
@@ -588,6 +588,29 @@ private slots:
         QCOMPARE(itemTexts(pages), QStringList({"1. Первая", "2. TovrinEngine — в редакторе"}));
         QCOMPARE(view->toPlainText(), templateText);
         QCOMPARE(workspace_->read("compiled/source2.nvk"), templateBytes());
+    }
+
+    // A new quiz named in a box: its own folder, holding the template as page 1, and the pages
+    // window shows it.
+    void newQuizFromTheMenu() {
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        ModalBoxAnswerer answerer;
+        answerer.setInspector([](QWidget* box) {
+            if (auto* name = box->findChild<QLineEdit*>()) {
+                name->setText(QStringLiteral("Планеты"));
+            }
+        });
+        namedChild<QAction>(Form2, "newQuizItem")->trigger();
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(answerer.boxes().first().title, QString("Новая викторина"));
+        QCOMPARE(workspace_->read("Планеты/source.nvk"), templateBytes());
+        auto* window = Form2->findChild<QWidget*>(QStringLiteral("quizPagesWindow"));
+        QVERIFY(window != nullptr && window->isVisible());
+        QCOMPARE(itemTexts(namedChild<QListWidget>(window, "quizPages")),
+                 QStringList({"1. TovrinEngine — в редакторе"}));
+        QCOMPARE(namedChild<QLabel>(window, "quizFolder")->text(),
+                 "Папка викторины: " + workspace_->path("Планеты"));
     }
 
     void russianTypedIsSavedAsWindows1251() {

@@ -110,6 +110,63 @@ private slots:
                  text());
     }
 
+    // A new quiz starts in a folder of its own with the template as page 1, and the text is that
+    // page; a folder that holds anything, or a name no folder can have, changes nothing.
+    void aNewQuizHoldsOnlyItsOwnPage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("a new folder") << "Моя викторина" << QString();
+        QTest::newRow("an empty folder") << "empty" << QString();
+        QTest::newRow("a folder with a picture")
+            << "pictures"
+            << "В папке «%1/pictures» уже есть файлы: новая викторина начинается в пустой папке, "
+               "чтобы в ней не оказалось чужих страниц, картинок и музыки";
+        QTest::newRow("a name with a slash")
+            << "a/b"
+            << "«a/b» не годится в название папки викторины: в нём не может быть символов / \\ "
+               "< > : \" | ? *";
+    }
+    void aNewQuizHoldsOnlyItsOwnPage() {
+        QFETCH(QString, name);
+        QFETCH(QString, failure);
+        QVERIFY(QDir().mkdir("empty"));
+        QVERIFY(QDir().mkdir("pictures"));
+        writeBytes("pictures/obl.jpg", "JPEG");
+        document_->SetText("the text before\r\n");
+        QString raised;
+        try {
+            commands_->newQuiz(name.toStdString());
+        } catch (const tovrin::Exception& error) {
+            raised = QString::fromStdString(error.Message());
+        }
+        QCOMPARE(raised, failure.arg(folder_->path()));
+        if (!failure.isEmpty()) {
+            QCOMPARE(text(), QByteArray("the text before\r\n"));
+            QCOMPARE(commands_->quiz().folder(), std::string("compiled"));
+            return;
+        }
+        QCOMPARE(QDir(name).entryList(QDir::Files | QDir::Hidden), QStringList({"source.nvk"}));
+        QCOMPARE(readBytes(name + "/source.nvk"), text());
+        QCOMPARE(document_->LineAt(1), tovrin::editor::editorTemplateLines()[1]);
+        QCOMPARE(commands_->quiz().folder(), name.toStdString());
+        QCOMPARE(commands_->page(), std::size_t{1});
+    }
+
+    // Another quiz's page 1 becomes the text; a folder with no page 1 leaves the text as it is.
+    void anotherQuizIsOpenedAtItsFirstPage() {
+        commands_->openPage(3);
+        QVERIFY(QDir().mkdir("other"));
+        writeBytes("other/source.nvk", "other page 1\r\n");
+        commands_->openQuiz("other");
+        QCOMPARE(text(), QByteArray("other page 1\r\n"));
+        QCOMPARE(commands_->page(), std::size_t{1});
+        QCOMPARE(commands_->quiz().pages().size(), std::size_t{1});
+        QVERIFY(QDir().mkdir("none"));
+        commands_->openQuiz("none");
+        QCOMPARE(text(), QByteArray("other page 1\r\n"));
+        QVERIFY(commands_->quiz().pages().empty());
+    }
+
     // Page 1 written over by another save comes back as the text, and as page 1.
     void anEarlierVersionComesBackAsItsPage() {
         commands_->openPage(3);
