@@ -212,14 +212,15 @@ void TForm2::createMenu() {
     playQuizItem->setObjectName(QStringLiteral("playQuizItem"));
     playQuizItem->setShortcut(Qt::Key_F9);
     connect(playQuizItem, &QAction::triggered, this, failureBoundary([this] {
-                playQuiz(document_.Text(), document_.LineAt(slot::kPicture),
-                         QStringLiteral("compiled"));
+                playQuiz(document_.Text(), quizCommands_.page(), quizCommands_.pictureName(),
+                         QString::fromStdString(hostPath(quizCommands_.quiz().folder())));
             }));
     saveWebPageItem = serviceMenu->addAction(QStringLiteral("Сохранить как веб-страницу…"));
     saveWebPageItem->setObjectName(QStringLiteral("saveWebPageItem"));
     webPageSaving_ = new WebPageSaving(this);
     connect(saveWebPageItem, &QAction::triggered, this, failureBoundary([this] {
-                webPageSaving_->save(std::string(document_.Text()), "compiled");
+                webPageSaving_->save(std::string(document_.Text()), quizCommands_.page(),
+                                     quizCommands_.quiz().folder());
             }));
 
     // The quiz being made, beside the page: its own menu after the designed ones.
@@ -305,9 +306,10 @@ void TForm2::checkQuiz() {
         quizCheckWindow_ = new QuizCheckWindow(this);
         connect(quizCheckWindow_, &QuizCheckWindow::lineChosen, this, &TForm2::goToLine);
     }
-    // The folder the reader plays from: the one Save project writes page 1 into.
+    // The quiz being made, with the text as the page it is.
     quizCheckWindow_->check(std::string(document_.Text()),
-                            ScriptEditor->linesWithReplacedCharacters(), "compiled");
+                            ScriptEditor->linesWithReplacedCharacters(),
+                            quizCommands_.quiz().folder(), quizCommands_.page());
     quizCheckWindow_->show();
     quizCheckWindow_->raise();
     quizCheckWindow_->activateWindow();

@@ -130,34 +130,38 @@ void checkPageOne(const ProjectDocument& document, const QuizToCheck& quiz, Quiz
     if (!info.empty() && !probes.infoTextClearsPageButtons(info)) {
         check.add(slot::kInfo, "Информационный текст закроет кнопки страниц");
     }
-    for (const std::size_t line : quiz.replacedLines) {
-        check.add(line, "Знаки, которых нет в кодировке Windows-1251, заменены на «?»");
-    }
 }
 
 }  // namespace
 
 std::vector<QuizFinding> checkQuiz(const QuizToCheck& quiz, QuizProbes& probes) {
     std::vector<QuizFinding> found;
-    {
-        ProjectDocument document(quiz.pageOne.size());
-        document.SetText(quiz.pageOne);
-        PageCheck check(1, document, found);
-        check.checkLineCount();
-        check.checkAnswerCaptions(probes);
-        checkPageOne(document, quiz, probes, check);
-    }
-    for (std::size_t page = 2; page <= player::kPageCount; ++page) {
-        ProjectDocument document(quiz.capacity);
+    for (std::size_t page = 1; page <= player::kPageCount; ++page) {
+        const bool edited = page == quiz.page;
+        ProjectDocument document(edited ? std::max(quiz.text.size(), quiz.capacity)
+                                        : quiz.capacity);
         PageCheck check(page, document, found);
-        try {
-            document.LoadFile(nameInFolder(quiz.folder, player::pageFile(page)));
-        } catch (const Exception& failure) {
-            check.add(std::nullopt, "Страница не откроется: " + errorBoxText(failure.Message()));
-            continue;
+        if (edited) {
+            document.SetText(quiz.text);
+        } else {
+            try {
+                document.LoadFile(nameInFolder(quiz.folder, player::pageFile(page)));
+            } catch (const Exception& failure) {
+                check.add(std::nullopt,
+                          "Страница не откроется: " + errorBoxText(failure.Message()));
+                continue;
+            }
         }
         check.checkLineCount();
         check.checkAnswerCaptions(probes);
+        if (page == 1) {
+            checkPageOne(document, quiz, probes, check);
+        }
+        if (edited) {
+            for (const std::size_t line : quiz.replacedLines) {
+                check.add(line, "Знаки, которых нет в кодировке Windows-1251, заменены на «?»");
+            }
+        }
     }
     std::stable_sort(found.begin(), found.end(), [](const QuizFinding& a, const QuizFinding& b) {
         return a.page != b.page ? a.page < b.page : a.line < b.line;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The check of a quiz before it is shared: the text being edited as page 1 of a quiz played from
-// a folder, and the other pages found there, looked at with the reader's own rules. Reads files,
-// never writes one.
+// The check of a quiz before it is shared: the text being edited as the page it is of a quiz
+// played from a folder, and the other pages found there, looked at with the reader's own rules.
+// Reads files, never writes one.
 #pragma once
 
 #include <cstddef>
@@ -42,15 +42,18 @@ struct QuizFinding {
 };
 
 struct QuizToCheck {
-    // Page 1: Windows-1251 text with CR LF between lines.
-    std::string_view pageOne;
-    // The lines of page 1 that hold a "?" put for a typed character without a Windows-1251 byte.
+    // The text being edited: Windows-1251 text with CR LF between lines.
+    std::string_view text;
+    // The lines of the text that hold a "?" put for a typed character without a Windows-1251
+    // byte.
     std::vector<std::size_t> replacedLines;
     // The folder the quiz plays from (a program file name, relative to the working directory or
     // whole), in which the reader would find pages 2 to 7, the picture and the music.
     std::string folder;
     // How much text a page may hold: the reader's.
     std::size_t capacity = ProjectDocument::kDefaultCapacity;
+    // The page the text is, 1 to 7; the folder's file of that page is not read.
+    std::size_t page = 1;
 };
 
 // The findings in page and line order; none for a quiz the reader plays as it is written.

@@ -46,9 +46,9 @@ QuizCheckWindow::~QuizCheckWindow() {
     }
 }
 
-void QuizCheckWindow::check(std::string pageOne, std::vector<std::size_t> replacedLines,
-                            std::string folder) {
-    Quiz quiz{std::move(pageOne), std::move(replacedLines), std::move(folder)};
+void QuizCheckWindow::check(std::string text, std::vector<std::size_t> replacedLines,
+                            std::string folder, std::size_t page) {
+    Quiz quiz{std::move(text), std::move(replacedLines), std::move(folder), page};
     if (worker_ != nullptr) {
         waiting_ = std::make_unique<Quiz>(std::move(quiz));
         return;
@@ -64,8 +64,9 @@ void QuizCheckWindow::start(Quiz quiz) {
     worker_ = QThread::create([this] {
         // Nothing may escape a thread: memory running out while a page loads is reported too.
         try {
-            found_ =
-                checkQuiz({running_->pageOne, running_->replacedLines, running_->folder}, *probes_);
+            found_ = checkQuiz({running_->text, running_->replacedLines, running_->folder,
+                                ProjectDocument::kDefaultCapacity, running_->page},
+                               *probes_);
         } catch (const std::bad_alloc&) {
             found_ = {{1, std::nullopt, "Проверка прервана: не хватило памяти"}};
         } catch (...) {
@@ -75,6 +76,7 @@ void QuizCheckWindow::start(Quiz quiz) {
     connect(worker_, &QThread::finished, this, [this] {
         worker_->deleteLater();
         worker_ = nullptr;
+        shownPage_ = running_->page;
         running_.reset();
         if (waiting_) {
             start(std::move(*std::exchange(waiting_, nullptr)));
@@ -102,8 +104,8 @@ void QuizCheckWindow::showFindings(const std::vector<QuizFinding>& findings) {
 }
 
 void QuizCheckWindow::choose(QListWidgetItem* item) {
-    // Only page 1 is the text in the view.
-    if (item->data(kPageRole).toULongLong() == 1 && item->data(kLineRole).isValid()) {
+    // Only the page checked as the text is the text in the view.
+    if (item->data(kPageRole).toULongLong() == shownPage_ && item->data(kLineRole).isValid()) {
         emit lineChosen(static_cast<std::size_t>(item->data(kLineRole).toULongLong()));
     }
 }

@@ -29,20 +29,23 @@ public:
 
     // Checks the quiz and shows the findings once there; a check asked for while one runs is
     // made after it, with the newer quiz.
-    void check(std::string pageOne, std::vector<std::size_t> replacedLines, std::string folder);
+    // The text is the page `page` of the quiz in `folder`.
+    void check(std::string text, std::vector<std::size_t> replacedLines, std::string folder,
+               std::size_t page);
     bool checking() const { return worker_ != nullptr; }
 
 signals:
-    // A finding of page 1 with a line was chosen (double click or Enter).
+    // A finding of the text's page with a line was chosen (double click or Enter).
     void lineChosen(std::size_t line);
     // The findings of a check are shown.
     void checked();
 
 private:
     struct Quiz {
-        std::string pageOne;
+        std::string text;
         std::vector<std::size_t> replacedLines;
         std::string folder;
+        std::size_t page;
     };
     void start(Quiz quiz);
     void showFindings(const std::vector<QuizFinding>& findings);
@@ -54,6 +57,8 @@ private:
     std::unique_ptr<Quiz> running_;
     std::unique_ptr<Quiz> waiting_;
     std::vector<QuizFinding> found_;
+    // The page the text was in the check whose findings are shown.
+    std::size_t shownPage_ = 1;
 };
 
 }  // namespace tovrin::editor

@@ -16,6 +16,7 @@
 #include "file_replace.h"
 #include "page_files.h"
 #include "project_directory.h"
+#include "slots.h"
 #include "system_error_text.h"
 
 namespace tovrin::editor {
@@ -75,6 +76,19 @@ void QuizCommands::newQuiz(const std::string& folder) {
     QuizFolder quiz(folder, history_);
     replaceFileContents(quiz.pageFile(1), templateText());
     openQuiz(folder);
+}
+
+std::string QuizCommands::pictureName() const {
+    if (page_ == 1) {
+        return document_.LineAt(slot::kPicture);
+    }
+    ProjectDocument pageOne;
+    try {
+        pageOne.LoadFile(quiz_.pageFile(1));
+    } catch (const Exception&) {
+        return {};
+    }
+    return pageOne.LineAt(slot::kPicture);
 }
 
 void QuizCommands::openPage(std::size_t number) {

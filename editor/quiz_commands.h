@@ -22,6 +22,9 @@ public:
     VersionHistory& history() { return history_; }
     // The page the text is saved as: page 1 until another is opened.
     std::size_t page() const { return page_; }
+    // Slot 16 of page 1, the picture the reader shows: the text's when it is page 1, else what
+    // the page's file says (empty when it cannot be read).
+    std::string pictureName() const;
 
     // The quiz becomes the one in `folder` (a program file name), and its page 1, when it has
     // one, replaces the text.

@@ -52,19 +52,21 @@ QSet<QString> foldersInUse() {
 
 }  // namespace
 
-QStringList namesPlayed(std::string_view pictureName) {
+QStringList namesPlayed(std::string_view pictureName, std::size_t page) {
     QStringList names;
-    for (std::size_t page = 2; page <= player::kPageCount; ++page) {
-        names << QString::fromLatin1(player::pageFile(page));
+    for (std::size_t other = 1; other <= player::kPageCount; ++other) {
+        if (other != page) {
+            names << QString::fromLatin1(player::pageFile(other));
+        }
     }
     names << QString::fromLatin1(player::kMusicFile);
     const QString picture = QString::fromStdString(hostPath(cp1251::toUtf8(pictureName)));
     if (!picture.isEmpty() && !picture.startsWith('/')) {
         const QString first = picture.section('/', 0, 0);
-        // Never page 1's own name: the page written there would go through the link into the
-        // quiz's own page 1.
+        // Never the page's own name: the page written there would go through the link into the
+        // quiz's own page.
         if (!first.isEmpty() && first != QStringLiteral(".") && first != QStringLiteral("..") &&
-            first != QString::fromLatin1(player::pageFile(1)) && !names.contains(first)) {
+            first != QString::fromLatin1(player::pageFile(page)) && !names.contains(first)) {
             names << first;
         }
     }
@@ -102,7 +104,8 @@ void sweepPlayFolders() {
     }
 }
 
-void playQuiz(std::string_view pageOne, std::string_view pictureName, const QString& folder) {
+void playQuiz(std::string_view text, std::size_t page, std::string_view pictureName,
+              const QString& folder) {
     const QString reader = readerProgram();
     if (reader.isEmpty()) {
         fail(QStringLiteral("Читалка nvreader не найдена"));
@@ -112,25 +115,25 @@ void playQuiz(std::string_view pageOne, std::string_view pictureName, const QStr
         fail(QStringLiteral("Не удалось создать временную папку для игры: %1")
                  .arg(played.errorString()));
     }
-    const QString pageOneFile = QString::fromLatin1(player::pageFile(1));
+    const QString pageFile = QString::fromLatin1(player::pageFile(page));
     // Linked rather than copied: a long music file costs nothing to play. Only what the reader
     // may open, however much else the folder holds.
     const QDir quiz(folder);
-    for (const QString& name : namesPlayed(pictureName)) {
+    for (const QString& name : namesPlayed(pictureName, page)) {
         const QFileInfo entry(quiz.filePath(name));
         if ((entry.exists() || entry.isSymLink()) &&
             !QFile::link(entry.absoluteFilePath(), played.filePath(name))) {
             fail(QStringLiteral("Не удалось подготовить игру: %1").arg(entry.absoluteFilePath()));
         }
     }
-    QFile page(played.filePath(pageOneFile));
-    if (!page.open(QIODevice::WriteOnly) ||
-        page.write(pageOne.data(), static_cast<qint64>(pageOne.size())) !=
-            static_cast<qint64>(pageOne.size()) ||
-        !page.flush()) {
-        fail(QStringLiteral("Не удалось подготовить игру: %1").arg(page.fileName()));
+    QFile edited(played.filePath(pageFile));
+    if (!edited.open(QIODevice::WriteOnly) ||
+        edited.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !edited.flush()) {
+        fail(QStringLiteral("Не удалось подготовить игру: %1").arg(edited.fileName()));
     }
-    page.close();
+    edited.close();
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
                                  {QStringLiteral("-c"), kPlayThenRemove,
                                   QStringLiteral("tovrin-play"), reader, played.path()},

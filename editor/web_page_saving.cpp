@@ -54,13 +54,13 @@ WebPageSaving::~WebPageSaving() {
     }
 }
 
-void WebPageSaving::save(std::string pageOne, const std::string& folder) {
+void WebPageSaving::save(std::string text, std::size_t page, const std::string& folder) {
     if (running_) {
         return;
     }
     if (dialog_.fileName.empty()) {
         // First time: the home folder, with the project's name.
-        dialog_.fileName = QDir::homePath().toStdString() + "/" + suggestedName(pageOne);
+        dialog_.fileName = QDir::homePath().toStdString() + "/" + suggestedName(text);
     }
     const auto chosen = runFileDialog(dialog_, window_);
     if (!chosen) {
@@ -80,7 +80,7 @@ void WebPageSaving::save(std::string pageOne, const std::string& folder) {
     progress_->setMinimumDuration(kProgressDelayMs);
     progress_->setAttribute(Qt::WA_DeleteOnClose);
 
-    player::QuizToRecord quiz{folder, std::move(pageOne)};
+    player::QuizToRecord quiz{folder, std::move(text), ProjectDocument::kDefaultCapacity, page};
     const std::string output = *chosen;
     QThread* worker = QThread::create([this, quiz = std::move(quiz), output] {
         web::ExportReport report;

@@ -28,9 +28,9 @@ public:
     // Cancels an export still running and waits for it: its page is written whole or not at all.
     ~WebPageSaving() override;
 
-    // Asks where to save, then exports. `pageOne` is Windows-1251 text; `folder` a program file
-    // name. A save still running takes no second one.
-    void save(std::string pageOne, const std::string& folder);
+    // Asks where to save, then exports the quiz in `folder` (a program file name) with `text`
+    // (Windows-1251) as its page `page`. A save still running takes no second one.
+    void save(std::string text, std::size_t page, const std::string& folder);
     bool running() const { return running_; }
 
 signals:

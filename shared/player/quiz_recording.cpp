@@ -135,11 +135,11 @@ RecordedQuiz recordQuiz(const QuizToRecord& quiz, RecordingAssets& assets) {
         recorded.documents.push_back(recordDocument(document));
         recorder.add(StepKind::Document, {}, static_cast<int>(recorded.documents.size() - 1));
     });
-    PageFlow flow(document, recorder, [&quiz, &names](ProjectDocument& text, std::size_t page) {
-        if (page == 1 && quiz.pageOne) {
-            text.SetText(*quiz.pageOne);
+    PageFlow flow(document, recorder, [&quiz, &names](ProjectDocument& loaded, std::size_t page) {
+        if (page == quiz.page && quiz.text) {
+            loaded.SetText(*quiz.text);
         } else {
-            text.LoadFile(names.open(pageFile(page)));
+            loaded.LoadFile(names.open(pageFile(page)));
         }
     });
 

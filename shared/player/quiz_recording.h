@@ -17,11 +17,13 @@ struct QuizToRecord {
     // The folder the quiz plays from: a program file name, whole or relative to the working
     // directory.
     std::string folder;
-    // Page 1 as Windows-1251 text, in place of the folder's own page 1 (the editor's unsaved
+    // A page as Windows-1251 text, in place of the folder's own page `page` (the editor's unsaved
     // text).
-    std::optional<std::string> pageOne;
+    std::optional<std::string> text;
     // How much text a page may hold: the reader's.
     std::size_t capacity = ProjectDocument::kDefaultCapacity;
+    // The page `text` stands for, 1 to 7.
+    std::size_t page = 1;
 };
 
 // The start-up load and then each page button once, in the order of the buttons.

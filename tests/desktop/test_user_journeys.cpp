@@ -181,8 +181,8 @@ private slots:
     void editorSavesTheQuizAsAWebPage() {
         const QString editor = openSampleInTheEditor();
         QVERIFY(!editor.isEmpty());
-        // The menu bar, its last menu, that menu's last item.
-        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Down", "Up", "Return"}));
+        // The menu bar, the menu before its last ("Викторина"), that menu's last item.
+        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Left", "Down", "Up", "Return"}));
         const auto dialog = desktop_.waitForWindow([](const ShownWindow& window) {
             return window.name == QStringLiteral("Сохранить как веб-страницу");
         });

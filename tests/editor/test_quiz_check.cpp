@@ -90,12 +90,13 @@ QMap<QString, QByteArray> filesUnder(const QString& folder) {
     return files;
 }
 
-std::vector<QuizFinding> check(const QByteArray& pageOne, std::vector<std::size_t> replaced = {},
-                               std::size_t capacity = tovrin::ProjectDocument::kDefaultCapacity) {
+std::vector<QuizFinding> check(const QByteArray& edited, std::vector<std::size_t> replaced = {},
+                               std::size_t capacity = tovrin::ProjectDocument::kDefaultCapacity,
+                               std::size_t page = 1) {
     tovrin::editor::ReaderQuizProbes probes;
-    const std::string text = pageOne.toStdString();
-    return tovrin::editor::checkQuiz({text, std::move(replaced), kQuiz.toStdString(), capacity},
-                                     probes);
+    const std::string text = edited.toStdString();
+    return tovrin::editor::checkQuiz(
+        {text, std::move(replaced), kQuiz.toStdString(), capacity, page}, probes);
 }
 
 }  // namespace
@@ -285,6 +286,21 @@ private slots:
         const auto before = filesUnder(folder_->path());
         QCOMPARE(check(page, replaced), inThisFolder(expected));
         QCOMPARE(filesUnder(folder_->path()), before);
+    }
+
+    // The text checked as the page it is: that page's file is not read, page 1's is, and the
+    // replaced characters are the text's.
+    void theTextIsCheckedAsItsPage() {
+        const QByteArray pageTwo = readBytes(inQuiz("source2.nvk"));
+        QVERIFY(QFile::remove(inQuiz("source2.nvk")));
+        QVERIFY(QDir().mkdir(inQuiz("source2.nvk")));
+        writeBytes(inQuiz("source.nvk"), firstLines(samplePageOne(), 17));
+        QCOMPARE(check(withLine(pageTwo, 4, QString(120, u'Ж')), {3},
+                       tovrin::ProjectDocument::kDefaultCapacity, 2),
+                 std::vector<QuizFinding>(
+                     {found(1, 17, "В странице 17 строк: строка 17 будет пустой"),
+                      found(2, 3, "Знаки, которых нет в кодировке Windows-1251, заменены на «?»"),
+                      found(2, 4, "Подпись кнопки B не помещается на кнопке")}));
     }
 
     // A page over what the reader's document takes fails as the reader's load does.
