@@ -101,6 +101,7 @@ SpellingUnderlines::SpellingUnderlines(QPlainTextEdit* view, QString dictionaryF
     connect(view_->document(), &QTextDocument::contentsChanged, this,
             &SpellingUnderlines::checkSoon);
     view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
 }
 
 void SpellingUnderlines::startLoading() {
@@ -205,18 +206,23 @@ bool SpellingUnderlines::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::Resize) {
         checkSoon();
     }
-    if (watched == view_ && event->type() == QEvent::ContextMenu && dictionaries_) {
+    // A right click comes to the viewport, and the Menu key to the view.
+    if ((watched == view_ || watched == view_->viewport()) &&
+        event->type() == QEvent::ContextMenu && dictionaries_) {
         // The words found before an edit still waiting to be checked may stand elsewhere now.
         if (delay_->isActive()) {
             delay_->stop();
             checkShown();
         }
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        const int at = view_->cursorForPosition(menuEvent->pos()).position();
+        const QPoint inViewport = watched == view_
+                                      ? view_->viewport()->mapFrom(view_, menuEvent->pos())
+                                      : menuEvent->pos();
+        const int at = view_->cursorForPosition(inViewport).position();
         for (const Misspelt& word : misspelt_) {
             if (at >= word.from && at <= word.to) {
                 // A copy: the menu's own check may replace the list.
-                showContextMenu(menuEvent, Misspelt(word));
+                showContextMenu(menuEvent->globalPos(), inViewport, Misspelt(word));
                 return true;
             }
         }
@@ -224,13 +230,13 @@ bool SpellingUnderlines::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void SpellingUnderlines::showContextMenu(QContextMenuEvent* event, Misspelt chosen) {
+void SpellingUnderlines::showContextMenu(QPoint global, QPoint inViewport, Misspelt chosen) {
     QTextCursor range(view_->document());
     range.setPosition(chosen.from);
     range.setPosition(chosen.to, QTextCursor::KeepAnchor);
     const QString word = range.selectedText();
 
-    std::unique_ptr<QMenu> menu(view_->createStandardContextMenu(event->pos()));
+    std::unique_ptr<QMenu> menu(view_->createStandardContextMenu(inViewport));
     QAction* before = menu->actions().value(0);
     const auto suggestions =
         dictionaries_->suggestions(word.toUtf8().toStdString(), chosen.language, kMostSuggestions);
@@ -266,7 +272,7 @@ void SpellingUnderlines::showContextMenu(QContextMenuEvent* event, Misspelt chos
     menu->insertAction(before, add);
     menu->insertSeparator(before);
     menu->setObjectName(QStringLiteral("spellingMenu"));
-    menu->exec(event->globalPos());
+    menu->exec(global);
 }
 
 }  // namespace tovrin::editor

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QTextCursor>
 #include <memory>
@@ -16,7 +17,6 @@
 class QPlainTextEdit;
 class QThread;
 class QTimer;
-class QContextMenuEvent;
 
 namespace tovrin::editor {
 
@@ -53,8 +53,8 @@ private:
     void startLoading();
     void checkSoon();
     void checkShown();
-    // The menu on the misspelt word `chosen`.
-    void showContextMenu(QContextMenuEvent* event, Misspelt chosen);
+    // The menu on the misspelt word `chosen`, asked for at `inViewport`, shown at `global`.
+    void showContextMenu(QPoint global, QPoint inViewport, Misspelt chosen);
 
     QPlainTextEdit* view_;
     QTimer* delay_;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -40,21 +41,35 @@ QStringList underlined(QPlainTextEdit& view) {
     return words;
 }
 
-// Opens the context menu at the middle of `word`'s first appearance, and hands the menu to
-// `use` while it is open.
+enum class Asked { RightClick, MenuKey };
+
+// Opens the context menu at the middle of `word`'s first appearance, with a right click there or
+// with the Menu key and the caret there, and hands the menu to `use` while it is open.
 void contextMenuOn(QPlainTextEdit& view, const QString& word,
-                   const std::function<void(QMenu*)>& use) {
+                   const std::function<void(QMenu*)>& use, Asked asked = Asked::RightClick) {
     QTextCursor at(view.document());
     at.setPosition(view.toPlainText().indexOf(word) + 1);
     const QPoint point = view.cursorRect(at).center();
+    bool opened = false;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu != nullptr);
+        opened = true;
         use(menu);
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, point, view.viewport()->mapToGlobal(point));
-    QApplication::sendEvent(&view, &event);
+    if (asked == Asked::RightClick) {
+        // Through the window, as the desktop delivers it: Qt makes the menu's event of it, for
+        // the viewport under the pointer.
+        QTest::mouseClick(view.window()->windowHandle(), Qt::RightButton, {},
+                          view.viewport()->mapTo(view.window(), point));
+    } else {
+        // As Qt makes it of the Menu key: for the view, at the caret, in the view's coordinates.
+        const QPoint caret = view.viewport()->mapTo(&view, point);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, caret, view.mapToGlobal(caret));
+        QApplication::sendEvent(&view, &event);
+    }
+    QVERIFY2(opened, "no menu opened");
 }
 
 QStringList captions(const QMenu* menu) {
@@ -75,6 +90,8 @@ QAction* item(const QMenu* menu, const QString& text) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Asked)
 
 class SpellingTest : public QObject {
     Q_OBJECT
@@ -118,16 +135,25 @@ private slots:
         QCOMPARE(underlined(*view_), QStringList({"Превет", "Helo"}));
     }
 
+    void suggestionReplacesTheWord_data() {
+        QTest::addColumn<Asked>("asked");
+        QTest::newRow("right click") << Asked::RightClick;
+        QTest::newRow("Menu key") << Asked::MenuKey;
+    }
     void suggestionReplacesTheWord() {
+        QFETCH(Asked, asked);
         show(kText);
-        contextMenuOn(*view_, "Превет", [](QMenu* menu) {
-            QVERIFY2(captions(menu).contains("Привет"), qPrintable(captions(menu).join(", ")));
-            QVERIFY(captions(menu).contains("Добавить в словарь"));
-            // Qt's own items follow.
-            QVERIFY(captions(menu).last().contains("Select All") ||
-                    captions(menu).last().contains("Выделить всё"));
-            item(menu, "Привет")->trigger();
-        });
+        contextMenuOn(
+            *view_, "Превет",
+            [](QMenu* menu) {
+                QVERIFY2(captions(menu).contains("Привет"), qPrintable(captions(menu).join(", ")));
+                QVERIFY(captions(menu).contains("Добавить в словарь"));
+                // Qt's own items follow.
+                QVERIFY(captions(menu).last().contains("Select All") ||
+                        captions(menu).last().contains("Выделить всё"));
+                item(menu, "Привет")->trigger();
+            },
+            asked);
         QCOMPARE(view_->document()->findBlockByNumber(2).text(),
                  QString("Привет, мир! Helo world"));
         checkAgain();
