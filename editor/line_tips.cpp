@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolTip>
+#include <optional>
 #include <utility>
 
 #include "slot_meanings.h"
@@ -56,6 +57,20 @@ std::size_t LineTips::lineOf(const QTextBlock& block) const {
     return line;
 }
 
+std::optional<std::size_t> LineTips::lineBeside(const QPoint& global) const {
+    const int y = view_->viewport()->mapFromGlobal(global).y();
+    if (y < 0 || y >= view_->viewport()->height()) {
+        return std::nullopt;
+    }
+    // The nearest place in the text; below the last line it is the end, which lies higher.
+    const QTextCursor nearest = view_->cursorForPosition(QPoint(0, y));
+    const QRect row = view_->cursorRect(nearest);
+    if (y < row.top() || y > row.bottom()) {
+        return std::nullopt;
+    }
+    return lineOf(nearest.block());
+}
+
 void LineTips::followCaret() {
     // A keystroke inside a line keeps its block and every block before it: nothing to count
     // again.
@@ -81,9 +96,16 @@ bool LineTips::eventFilter(QObject* watched, QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     QString tip;
     if (watched == gutter_->viewport()) {
-        // The gutter's lines are its numbers, one a block.
+        // The gutter's lines are its numbers, one a block; it never scrolls, so a wrapped line
+        // beside it moves its text away from its number. The tip names the line whose text
+        // stands beside the number, and says so when that is not the number's.
         const QTextBlock block = gutter_->cursorForPosition(help->pos()).block();
-        tip = meaningText(static_cast<std::size_t>(block.text().toUInt()));
+        const auto number = static_cast<std::size_t>(block.text().toUInt());
+        const std::optional<std::size_t> beside = lineBeside(help->globalPos());
+        tip = !beside || *beside == number
+                  ? meaningText(number)
+                  : meaningText(*beside) +
+                        QStringLiteral(" (номер слева сдвинут переносом длинной строки)");
         gutter_->setStatusTip(tip);
     } else if (lineOf(view_->cursorForPosition(help->pos()).block()) == caretLine_) {
         tip = meaningText(caretLine_);

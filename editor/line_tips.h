@@ -7,8 +7,10 @@
 #include <QObject>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 class QPlainTextEdit;
+class QPoint;
 class QTextBlock;
 
 namespace tovrin::editor {
@@ -27,6 +29,9 @@ protected:
 private:
     // The line (paragraph) that holds `block`.
     std::size_t lineOf(const QTextBlock& block) const;
+    // The line whose text stands at the height of `global` (screen coordinates) in the view;
+    // none past the text's end.
+    std::optional<std::size_t> lineBeside(const QPoint& global) const;
     void followCaret();
 
     QPlainTextEdit* view_;

@@ -333,12 +333,17 @@ private slots:
     void lineTips_data() {
         QTest::addColumn<QString>("slotTwo");
         QTest::addColumn<int>("blocksBeforeSlotThree");
-        QTest::newRow("template") << QString("Start") << 3;
-        QTest::newRow("a long start message cut in three") << QString("слово ").repeated(500) << 5;
+        // What the gutter's 3 says: the line whose text stands beside it.
+        QTest::addColumn<QString>("besideThree");
+        QTest::newRow("template") << QString("Start") << 3 << "3 — подпись кнопки A";
+        QTest::newRow("a long start message cut in three")
+            << QString("слово ").repeated(500) << 5
+            << "2 — стартовое сообщение страницы (номер слева сдвинут переносом длинной строки)";
     }
     void lineTips() {
         QFETCH(QString, slotTwo);
         QFETCH(int, blocksBeforeSlotThree);
+        QFETCH(QString, besideThree);
         Form2->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form2));
         auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
@@ -361,10 +366,13 @@ private slots:
         view->paste();
         QCOMPARE(bytes(Form2->document().LineAt(2)), cp1251(slotTwo));
 
-        QCOMPARE(hover(gutter, 3), QString("3 — подпись кнопки A"));
-        QCOMPARE(gutter->statusTip(), QString("3 — подпись кнопки A"));
-        QCOMPARE(hover(gutter, 16), QString("16 — файл картинки (только на странице 1)"));
-        QCOMPARE(hover(gutter, 20), QString("20 — читалка эту строку не читает"));
+        QCOMPARE(hover(gutter, 3), besideThree);
+        QCOMPARE(gutter->statusTip(), besideThree);
+        if (blocksBeforeSlotThree == 3) {
+            QCOMPARE(hover(gutter, 16), QString("16 — файл картинки (только на странице 1)"));
+            // No text beside it: the number's own line.
+            QCOMPARE(hover(gutter, 20), QString("20 — читалка эту строку не читает"));
+        }
 
         view->setTextCursor(
             QTextCursor(view->document()->findBlockByNumber(blocksBeforeSlotThree)));
