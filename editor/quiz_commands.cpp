@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cp1251.h"
 #include "editor_template.h"
 #include "editor_texts.h"
 #include "failure_texts.h"
@@ -15,6 +16,7 @@
 #include "file_names.h"
 #include "file_replace.h"
 #include "page_files.h"
+#include "picture_intake.h"
 #include "project_directory.h"
 #include "slots.h"
 #include "system_error_text.h"
@@ -126,6 +128,22 @@ void QuizCommands::movePage(std::size_t number, int by) {
     } else if (page_ == to) {
         page_ = number;
     }
+}
+
+void QuizCommands::setPicture(std::string_view name) {
+    const std::string named = cp1251::fromUtf8(name);
+    if (page_ == 1) {
+        document_.SetText(withSlot(document_.Text(), slot::kPicture, named));
+        return;
+    }
+    const std::string file = quiz_.pageFile(1);
+    ProjectDocument pageOne;
+    pageOne.LoadFile(file);
+    if (!history_.keep(file)) {
+        throw Exception(tovrin::texts::formatMessage(texts::kPageNotKept, {fullPathText(file)}));
+    }
+    pageOne.SetText(withSlot(pageOne.Text(), slot::kPicture, named));
+    pageOne.SaveFile(file);
 }
 
 void QuizCommands::restore(const FileVersion& version) {

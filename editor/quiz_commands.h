@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "project_document.h"
 #include "quiz_folder.h"
@@ -44,6 +45,9 @@ public:
     void removePage(std::size_t number);
     // The page changes places with its neighbour; the text stays with its page.
     void movePage(std::size_t number, int by);
+    // Slot 16 of page 1 names the picture `name` (UTF-8, a name in the quiz's folder): in the
+    // text when it is page 1, else in page 1's file, whose earlier content is kept first.
+    void setPicture(std::string_view name);
     // The version's text replaces the text, as Open project's file does; a version of one of the
     // quiz's pages makes the text that page.
     void restore(const FileVersion& version);

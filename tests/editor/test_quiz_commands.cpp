@@ -167,6 +167,24 @@ private slots:
         QVERIFY(commands_->quiz().pages().empty());
     }
 
+    // Slot 16 of page 1 names the picture: in the text when it is page 1, else in page 1's
+    // file, whose earlier content is kept.
+    void thePictureIsNamedOnPageOne() {
+        document_->SetText("Name\r\nPage\r\n");
+        commands_->setPicture("Карта.jpg");
+        QCOMPARE(document_->LineAt(16), tovrin::cp1251::fromUtf8("Карта.jpg"));
+        QCOMPARE(document_->LineAt(1), std::string("Page"));
+
+        commands_->openPage(2);
+        commands_->setPicture("map.jpg");
+        QCOMPARE(text(), QByteArray("page 2\r\n"));
+        ProjectDocument pageOne;
+        pageOne.LoadFile("compiled/source.nvk");
+        QCOMPARE(pageOne.LineAt(0), std::string("page 1"));
+        QCOMPARE(pageOne.LineAt(16), std::string("map.jpg"));
+        QCOMPARE(history_->read(history_->versions().front()), std::string("page 1\r\n"));
+    }
+
     // Page 1 written over by another save comes back as the text, and as page 1.
     void anEarlierVersionComesBackAsItsPage() {
         commands_->openPage(3);
