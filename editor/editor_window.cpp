@@ -203,51 +203,51 @@ void TForm2::createMenu() {
     N7 = addMenu(QStringLiteral("N7"), QStringLiteral("Автор"));
     N8 = addItem(N7, QStringLiteral("N8"), QStringLiteral("Автор"), &ProjectCommands::N8Click);
 
+    // The menus added to the designed ones: each item a command of the window, with its key.
+    const auto addCommand = [this](QMenu* menu, const QString& name, const QString& caption,
+                                   const QKeySequence& key, auto command) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(name);
+        item->setShortcut(key);
+        connect(item, &QAction::triggered, this, failureBoundary(std::move(command)));
+        return item;
+    };
     serviceMenu = addMenu(QStringLiteral("serviceMenu"), QStringLiteral("Сервис"));
-    checkQuizItem = serviceMenu->addAction(QStringLiteral("Проверить викторину"));
-    checkQuizItem->setObjectName(QStringLiteral("checkQuizItem"));
-    checkQuizItem->setShortcut(Qt::Key_F7);
-    connect(checkQuizItem, &QAction::triggered, this, failureBoundary([this] { checkQuiz(); }));
-    playQuizItem = serviceMenu->addAction(QStringLiteral("Играть"));
-    playQuizItem->setObjectName(QStringLiteral("playQuizItem"));
-    playQuizItem->setShortcut(Qt::Key_F9);
-    connect(playQuizItem, &QAction::triggered, this, failureBoundary([this] {
-                playQuiz(document_.Text(), quizCommands_.page(), quizCommands_.pictureName(),
-                         QString::fromStdString(hostPath(quizCommands_.quiz().folder())));
-            }));
-    saveWebPageItem = serviceMenu->addAction(QStringLiteral("Сохранить как веб-страницу…"));
-    saveWebPageItem->setObjectName(QStringLiteral("saveWebPageItem"));
+    checkQuizItem =
+        addCommand(serviceMenu, QStringLiteral("checkQuizItem"),
+                   QStringLiteral("Проверить викторину"), Qt::Key_F7, [this] { checkQuiz(); });
+    playQuizItem = addCommand(
+        serviceMenu, QStringLiteral("playQuizItem"), QStringLiteral("Играть"), Qt::Key_F9, [this] {
+            playQuiz(document_.Text(), quizCommands_.page(), quizCommands_.pictureName(),
+                     QString::fromStdString(hostPath(quizCommands_.quiz().folder())));
+        });
     webPageSaving_ = new WebPageSaving(this);
-    connect(saveWebPageItem, &QAction::triggered, this, failureBoundary([this] {
-                webPageSaving_->save(std::string(document_.Text()), quizCommands_.page(),
-                                     quizCommands_.quiz().folder());
-            }));
+    saveWebPageItem =
+        addCommand(serviceMenu, QStringLiteral("saveWebPageItem"),
+                   QStringLiteral("Сохранить как веб-страницу…"), {}, [this] {
+                       webPageSaving_->save(std::string(document_.Text()), quizCommands_.page(),
+                                            quizCommands_.quiz().folder());
+                   });
 
     // The quiz being made, beside the page: its own menu after the designed ones.
     quizMenu = addMenu(QStringLiteral("quizMenu"), QStringLiteral("Викторина"));
-    newQuizItem = quizMenu->addAction(QStringLiteral("Новая викторина…"));
-    newQuizItem->setObjectName(QStringLiteral("newQuizItem"));
-    connect(newQuizItem, &QAction::triggered, this, failureBoundary([this] { newQuiz(); }));
-    openQuizItem = quizMenu->addAction(QStringLiteral("Открыть викторину…"));
-    openQuizItem->setObjectName(QStringLiteral("openQuizItem"));
-    connect(openQuizItem, &QAction::triggered, this, failureBoundary([this] { openQuiz(); }));
-    quizPagesItem = quizMenu->addAction(QStringLiteral("Страницы викторины…"));
-    quizPagesItem->setObjectName(QStringLiteral("quizPagesItem"));
-    quizPagesItem->setShortcut(Qt::Key_F6);
-    connect(quizPagesItem, &QAction::triggered, this, failureBoundary([this] { showQuizPages(); }));
-    savePageItem = quizMenu->addAction(QStringLiteral("Сохранить страницу"));
-    savePageItem->setObjectName(QStringLiteral("savePageItem"));
-    savePageItem->setShortcut(QKeySequence::Save);
-    connect(savePageItem, &QAction::triggered, this, failureBoundary([this] {
-                quizCommands_.savePage();
-                if (quizPagesWindow_ != nullptr) {
-                    quizPagesWindow_->refresh();
-                }
-            }));
-    restoreVersionItem = quizMenu->addAction(QStringLiteral("Восстановить прежнюю версию…"));
-    restoreVersionItem->setObjectName(QStringLiteral("restoreVersionItem"));
-    connect(restoreVersionItem, &QAction::triggered, this,
-            failureBoundary([this] { restoreVersion(); }));
+    newQuizItem = addCommand(quizMenu, QStringLiteral("newQuizItem"),
+                             QStringLiteral("Новая викторина…"), {}, [this] { newQuiz(); });
+    openQuizItem = addCommand(quizMenu, QStringLiteral("openQuizItem"),
+                              QStringLiteral("Открыть викторину…"), {}, [this] { openQuiz(); });
+    quizPagesItem =
+        addCommand(quizMenu, QStringLiteral("quizPagesItem"), QStringLiteral("Страницы викторины…"),
+                   Qt::Key_F6, [this] { showQuizPages(); });
+    savePageItem = addCommand(quizMenu, QStringLiteral("savePageItem"),
+                              QStringLiteral("Сохранить страницу"), QKeySequence::Save, [this] {
+                                  quizCommands_.savePage();
+                                  if (quizPagesWindow_ != nullptr) {
+                                      quizPagesWindow_->refresh();
+                                  }
+                              });
+    restoreVersionItem = addCommand(quizMenu, QStringLiteral("restoreVersionItem"),
+                                    QStringLiteral("Восстановить прежнюю версию…"), {},
+                                    [this] { restoreVersion(); });
 }
 
 void TForm2::newQuiz() {

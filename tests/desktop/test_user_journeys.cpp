@@ -53,6 +53,11 @@ QString slotOf(const QString& page, std::size_t slot) {
     return QString::fromStdString(tovrin::cp1251::toUtf8(document.LineAt(slot)));
 }
 
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The processes running the program `path`.
 QList<pid_t> processesOf(const QString& path) {
     const QString program = QFileInfo(path).canonicalFilePath();
@@ -175,6 +180,52 @@ private slots:
                                        [&](const QString& theme) { return items.contains(theme); });
         });
         QVERIFY2(menu, "the reader's themes are not on the bus");
+    }
+
+    // F6: the sample quiz's pages on the bus; page 2, opened from the keyboard, becomes the text,
+    // and Ctrl+S writes it into page 2's file, not page 1's.
+    void editorOpensAndSavesAQuizPage() {
+        const QString editor = openSampleInTheEditor();
+        QVERIFY(!editor.isEmpty());
+        const QString compiled = workspace_ + "/compiled";
+        const QByteArray pageOne = readFile(compiled + "/source.nvk");
+        QVERIFY(desktop_.keys(editor, {"F6"}));
+        const QStringList expected{"1. " + slotOf(compiled + "/source.nvk", 1) + " — в редакторе",
+                                   "2. " + slotOf(compiled + "/source2.nvk", 1)};
+        QStringList pages;
+        const auto listed = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
+            const auto list = program.find([](const AccessibleNode& node) {
+                return node.name == QStringLiteral("Страницы викторины") && node.role == "list";
+            });
+            pages.clear();
+            for (const AccessibleNode& item : list ? list->findAll([](const AccessibleNode& node) {
+                     return node.role == "list item";
+                 })
+                                                   : QList<AccessibleNode>{}) {
+                pages.append(item.name);
+            }
+            return pages.mid(0, 2) == expected;
+        });
+        QVERIFY2(listed, qPrintable("the quiz's pages on the bus: " + pages.join(" | ")));
+        const auto window = desktop_.waitForWindow([](const ShownWindow& shown) {
+            return shown.name == QStringLiteral("Страницы викторины");
+        });
+        QVERIFY2(window, "no window of the quiz's pages");
+        QVERIFY(desktop_.keys(window->id, {"Down", "Return"}));
+        const QString pageTwo =
+            QString::fromStdString(
+                tovrin::cp1251::toUtf8(readFile(compiled + "/source2.nvk").toStdString()))
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const auto opened = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
+            const auto view = program.named("text", QStringLiteral("Текст проекта"));
+            return view && view->text == pageTwo;
+        });
+        QVERIFY2(opened, "page 2 is not the text");
+        QVERIFY(desktop_.type(editor, QStringLiteral("!")));
+        QVERIFY(desktop_.keys(editor, {"ctrl+s"}));
+        QVERIFY(QTest::qWaitFor([&] { return readFile(compiled + "/source2.nvk").startsWith("!"); },
+                                10000));
+        QCOMPARE(readFile(compiled + "/source.nvk"), pageOne);
     }
 
     // "Сервис" → "Сохранить как веб-страницу…" from the keyboard, the name it offers taken.
