@@ -86,6 +86,7 @@ SpellingUnderlines::SpellingUnderlines(QPlainTextEdit* view, QString dictionaryF
                                        QString personalFile)
     : QObject(view),
       view_(view),
+      viewport_(view->viewport()),
       delay_(new QTimer(this)),
       dictionaryFolder_(std::move(dictionaryFolder)),
       personalFile_(std::move(personalFile)) {
@@ -101,7 +102,7 @@ SpellingUnderlines::SpellingUnderlines(QPlainTextEdit* view, QString dictionaryF
     connect(view_->document(), &QTextDocument::contentsChanged, this,
             &SpellingUnderlines::checkSoon);
     view_->installEventFilter(this);
-    view_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 void SpellingUnderlines::startLoading() {
@@ -206,9 +207,10 @@ bool SpellingUnderlines::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::Resize) {
         checkSoon();
     }
-    // A right click comes to the viewport, and the Menu key to the view.
-    if ((watched == view_ || watched == view_->viewport()) &&
-        event->type() == QEvent::ContextMenu && dictionaries_) {
+    // A right click comes to the viewport, and the Menu key to the view. The viewport is known
+    // by its address alone: its own destruction passes through here after the view's.
+    if (event->type() == QEvent::ContextMenu && (watched == view_ || watched == viewport_) &&
+        dictionaries_) {
         // The words found before an edit still waiting to be checked may stand elsewhere now.
         if (delay_->isActive()) {
             delay_->stop();

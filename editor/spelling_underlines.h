@@ -17,6 +17,7 @@
 class QPlainTextEdit;
 class QThread;
 class QTimer;
+class QWidget;
 
 namespace tovrin::editor {
 
@@ -57,6 +58,7 @@ private:
     void showContextMenu(QPoint global, QPoint inViewport, Misspelt chosen);
 
     QPlainTextEdit* view_;
+    QWidget* viewport_;
     QTimer* delay_;
     QString dictionaryFolder_;
     QString personalFile_;
