@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -114,6 +115,19 @@ void QuizCommands::removePage(std::size_t number) {
     quiz_.removePage(number);
     if (page_ > number) {
         --page_;
+    } else if (page_ == number) {
+        // The text's page is gone: the text becomes the page now in its place, or the one before,
+        // so that Ctrl+S never writes it over another page.
+        const auto pages = quiz_.pages();
+        const auto standing = [&](std::size_t page) {
+            return std::any_of(pages.begin(), pages.end(),
+                               [page](const QuizPage& each) { return each.number == page; });
+        };
+        if (standing(number)) {
+            openPage(number);
+        } else if (number > 1 && standing(number - 1)) {
+            openPage(number - 1);
+        }
     }
 }
 

@@ -41,7 +41,8 @@ public:
     void savePage();
     // A new page from the template after the last one, opened.
     void addPage();
-    // The page goes, the later ones move up; the text stays, as the page it now is.
+    // The page goes, the later ones move up; the text stays, as the page it now is. When the text
+    // was that page, the page now in its place (or the one before) becomes the text.
     void removePage(std::size_t number);
     // The page changes places with its neighbour; the text stays with its page.
     void movePage(std::size_t number, int by);

@@ -185,6 +185,24 @@ private slots:
         QCOMPARE(history_->read(history_->versions().front()), std::string("page 1\r\n"));
     }
 
+    // Removing the text's own page makes the page now in its place the text, or the one before.
+    void removingTheTextsPageOpensItsNeighbour_data() {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("a later page moves up into it") << 2 << 2 << QByteArray("page 3\r\n");
+        QTest::newRow("the last page") << 3 << 2 << QByteArray("page 2\r\n");
+    }
+    void removingTheTextsPageOpensItsNeighbour() {
+        QFETCH(int, removed);
+        QFETCH(int, page);
+        QFETCH(QByteArray, shown);
+        commands_->openPage(std::size_t(removed));
+        commands_->removePage(std::size_t(removed));
+        QCOMPARE(commands_->page(), std::size_t(page));
+        QCOMPARE(text(), shown);
+    }
+
     // Page 1 written over by another save comes back as the text, and as page 1.
     void anEarlierVersionComesBackAsItsPage() {
         commands_->openPage(3);
