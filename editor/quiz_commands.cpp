@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -57,8 +56,7 @@ void makeQuizFolder(const std::string& name) {
 
 void QuizCommands::openQuiz(std::string folder) {
     QuizFolder quiz(std::move(folder), history_);
-    const auto pages = quiz.pages();
-    if (!pages.empty() && pages.front().number == 1) {
+    if (quiz.hasPage(1)) {
         document_.LoadFile(quiz.pageFile(1));
     }
     quiz_ = std::move(quiz);
@@ -118,14 +116,9 @@ void QuizCommands::removePage(std::size_t number) {
     } else if (page_ == number) {
         // The text's page is gone: the text becomes the page now in its place, or the one before,
         // so that Ctrl+S never writes it over another page.
-        const auto pages = quiz_.pages();
-        const auto standing = [&](std::size_t page) {
-            return std::any_of(pages.begin(), pages.end(),
-                               [page](const QuizPage& each) { return each.number == page; });
-        };
-        if (standing(number)) {
+        if (quiz_.hasPage(number)) {
             openPage(number);
-        } else if (number > 1 && standing(number - 1)) {
+        } else if (number > 1 && quiz_.hasPage(number - 1)) {
             openPage(number - 1);
         }
     }

@@ -47,7 +47,7 @@ std::string QuizFolder::pageFile(std::size_t number) const {
     return nameInFolder(folder_, player::pageFile(number));
 }
 
-bool QuizFolder::stands(std::size_t number) const {
+bool QuizFolder::hasPage(std::size_t number) const {
     struct stat status {};
     return ::lstat(hostPath(pageFile(number)).c_str(), &status) == 0;
 }
@@ -55,7 +55,7 @@ bool QuizFolder::stands(std::size_t number) const {
 std::vector<QuizPage> QuizFolder::pages() const {
     std::vector<QuizPage> pages;
     for (std::size_t number = 1; number <= player::kPageCount; ++number) {
-        if (!stands(number)) {
+        if (!hasPage(number)) {
             continue;
         }
         QuizPage page{number, {}, false};
@@ -79,7 +79,7 @@ std::vector<QuizPage> QuizFolder::pages() const {
 
 std::size_t QuizFolder::addPage(std::string_view text) {
     std::size_t number = player::kPageCount;
-    while (number > 0 && !stands(number)) {
+    while (number > 0 && !hasPage(number)) {
         --number;
     }
     if (number == player::kPageCount) {
@@ -104,7 +104,7 @@ void QuizFolder::rename(std::size_t from, std::size_t to) const {
 }
 
 void QuizFolder::removePage(std::size_t number) {
-    if (!stands(number)) {
+    if (!hasPage(number)) {
         return;
     }
     keep(number);
@@ -113,7 +113,7 @@ void QuizFolder::removePage(std::size_t number) {
             texts::kPageNotRemoved, {fullPathText(pageFile(number)), systemErrorText(errno)}));
     }
     for (std::size_t later = number + 1; later <= player::kPageCount; ++later) {
-        if (stands(later)) {
+        if (hasPage(later)) {
             rename(later, later - 1);
         }
     }
@@ -121,10 +121,10 @@ void QuizFolder::removePage(std::size_t number) {
 
 void QuizFolder::movePage(std::size_t number, int by) {
     const std::size_t to = number + static_cast<std::size_t>(by);
-    if (!stands(number) || to < 1 || to > player::kPageCount) {
+    if (!hasPage(number) || to < 1 || to > player::kPageCount) {
         return;
     }
-    if (!stands(to)) {
+    if (!hasPage(to)) {
         rename(number, to);
         return;
     }

@@ -34,6 +34,8 @@ public:
     // The program file name of page `number` in the folder.
     std::string pageFile(std::size_t number) const;
 
+    // Whether anything stands under page `number`'s name.
+    bool hasPage(std::size_t number) const;
     // The pages that stand in the folder, in the reader's order.
     std::vector<QuizPage> pages() const;
 
@@ -46,7 +48,6 @@ public:
     void movePage(std::size_t number, int by);
 
 private:
-    bool stands(std::size_t number) const;
     // Keeps the page's content in the history, or fails saying the page stays as it is.
     void keep(std::size_t number);
     void rename(std::size_t from, std::size_t to) const;

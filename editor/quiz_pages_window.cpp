@@ -73,14 +73,7 @@ QuizPagesWindow::QuizPagesWindow(QuizCommands& commands, QWidget* parent)
     connect(remove_, &QPushButton::clicked, this, [this] { removeChosen(); });
     connect(up_, &QPushButton::clicked, this, [this] { moveChosen(-1); });
     connect(down_, &QPushButton::clicked, this, [this] { moveChosen(1); });
-    connect(pages_, &QListWidget::currentRowChanged, this, [this] {
-        const std::size_t number = chosen();
-        for (QPushButton* each : {open_, remove_, up_, down_}) {
-            each->setEnabled(number != 0);
-        }
-        up_->setEnabled(number > 1);
-        down_->setEnabled(number != 0 && number < player::kPageCount);
-    });
+    connect(pages_, &QListWidget::currentRowChanged, this, &QuizPagesWindow::enableButtons);
     refresh();
 }
 
@@ -99,7 +92,15 @@ void QuizPagesWindow::refresh() {
     if (pages_->currentItem() == nullptr) {
         pages_->setCurrentRow(0);
     }
-    emit pages_->currentRowChanged(pages_->currentRow());
+    enableButtons();
+}
+
+void QuizPagesWindow::enableButtons() {
+    const std::size_t number = chosen();
+    open_->setEnabled(number != 0);
+    remove_->setEnabled(number != 0);
+    up_->setEnabled(number > 1);
+    down_->setEnabled(number != 0 && number < player::kPageCount);
 }
 
 std::size_t QuizPagesWindow::chosen() const {

@@ -30,6 +30,8 @@ signals:
 private:
     // The number of the chosen page; 0 when none is chosen.
     std::size_t chosen() const;
+    // The commands the chosen page allows.
+    void enableButtons();
     void openChosen();
     void removeChosen();
     void moveChosen(int by);
