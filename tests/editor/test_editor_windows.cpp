@@ -499,9 +499,9 @@ private slots:
 
         workspace_->makeDir("pages");
         item->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes().size(), 2, 30000);
-        QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Message);
-        QCOMPARE(answerer.boxes()[1].text,
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.boxes().last().kind == ModalBoxAnswerer::Kind::Message,
+                                 30000);
+        QCOMPARE(answerer.boxes().last().text,
                  "Веб-страница сохранена: " + page +
                      "\n\nНа странице, как в читалке, покажутся ошибки (файлы в них названы"
                      " относительно папки викторины):\n• Cannot open file \"source5.nvk\". No"
@@ -526,6 +526,7 @@ private slots:
         Form2->document().LoadFile("compiled/source.nvk");
 
         ModalBoxAnswerer answerer(Qt::Key_Return);
+        answerer.answerProgress(true);
         const QString page = workspace_->path("quiz.html");
         int shownPercent = -1;
         answerer.setInspector([&](QWidget* box) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
 
 #include "error_box.h"
@@ -27,6 +28,8 @@ void ModalBoxAnswerer::poll() {
             boxes_.append({Kind::Message, message->windowTitle(), message->text()});
         } else if (auto* error = qobject_cast<ErrorBox*>(box)) {
             boxes_.append({Kind::Error, error->windowTitle(), error->text()});
+        } else if (qobject_cast<QProgressDialog*>(box) != nullptr) {
+            boxes_.append({Kind::Progress, box->windowTitle(), QString()});
         } else if (auto* other = qobject_cast<QMessageBox*>(box)) {
             boxes_.append({Kind::Other, other->windowTitle(), other->text()});
         } else {
@@ -35,6 +38,9 @@ void ModalBoxAnswerer::poll() {
         if (inspector_) {
             inspector_(box);
         }
+    }
+    if (qobject_cast<QProgressDialog*>(box) != nullptr && !answerProgress_) {
+        return;
     }
     QWidget* focus = box->focusWidget();
     QTest::keyClick(focus != nullptr ? focus : box, key_);

@@ -15,14 +15,16 @@ class ModalBoxAnswerer : public QObject {
     Q_OBJECT
 
 public:
-    enum class Kind { Message, Error, Other };
+    enum class Kind { Message, Error, Progress, Other };
     struct Box {
         Kind kind;
         QString title;
         QString text;
     };
 
-    // Each box that becomes the active modal widget is recorded, then sent `key`.
+    // Each box that becomes the active modal widget is recorded, then sent `key`. A progress box
+    // asks nothing, so it is recorded and left to run unless `answerProgress` is set: on a slow
+    // machine it may show up in any test that does something long.
     explicit ModalBoxAnswerer(Qt::Key key = Qt::Key_Return, QObject* parent = nullptr);
 
     const QList<Box>& boxes() const { return boxes_; }
@@ -31,6 +33,7 @@ public:
         inspector_ = std::move(inspector);
     }
     void setKey(Qt::Key key) { key_ = key; }
+    void answerProgress(bool answer) { answerProgress_ = answer; }
     // Forgets the boxes seen so far, so that a long run keeps no growing record.
     void clearBoxes() { boxes_.clear(); }
     // How often it looks for a box; 10 ms unless set.
@@ -40,6 +43,7 @@ private:
     void poll();
 
     Qt::Key key_;
+    bool answerProgress_ = false;
     QTimer timer_;
     QList<Box> boxes_;
     QPointer<QWidget> lastBox_;
