@@ -31,6 +31,12 @@ inline constexpr std::string_view kQuizFolderNotMade = "Папка виктор�
 inline constexpr std::string_view kQuizFolderNotEmpty =
     "В папке «%s» уже есть файлы: новая викторина начинается в пустой папке, чтобы в ней не "
     "оказалось чужих страниц, картинок и музыки";
+// The quiz's picture and music.
+inline constexpr std::string_view kMusicNotKept =
+    "Музыка «%s» не заменена: её прежнее содержимое не удалось сохранить в истории версий";
+inline constexpr std::string_view kMusicTooLong =
+    "Музыка «%s» слишком длинная: файл WAV вмещает не больше 4 ГБ звука (около шести часов "
+    "стерео)";
 // The personal word list could not take a word: it is correct only until the editor ends.
 inline constexpr std::string_view kWordNotSaved =
     "Слово «%s» не записано в личный словарь «%s». До выхода из редактора оно считается "

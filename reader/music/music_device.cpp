@@ -24,7 +24,7 @@ MusicDevice::~MusicDevice() {
 
 void MusicDevice::open(std::string_view name) {
     close();
-    output_ = openSoundOutput(name, [this] { checkForEnd(); });
+    output_ = music::openSoundOutput(name, [this] { checkForEnd(); });
     startFrame_ = stoppedAtFrame_ = 0;
     setMode(Mode::Stopped);
 }

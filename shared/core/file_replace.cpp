@@ -233,38 +233,43 @@ private:
 
 }  // namespace
 
-void replaceFileContents(std::string_view name, std::string_view bytes,
-                         std::chrono::milliseconds stalledReader) {
-    const std::string target = resolveLinks(hostPath(name));
+namespace {
+
+// The target `name` resolves to, and whether it is a file there now (`status` then filled);
+// fails when it cannot be written.
+std::string resolvedTarget(std::string_view name, UniqueFd& existing, struct stat& status) {
+    std::string target = resolveLinks(hostPath(name));
     if (target.empty()) {
         throw EFCreateError::forFile(name, errno);
     }
-
     // Opening for writing without creating or truncating shows whether the target may be
     // written, and changes nothing. O_NONBLOCK keeps a pipe with no reader from blocking.
-    UniqueFd existing(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat status {};
+    existing = UniqueFd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (existing) {
         if (::fstat(existing.get(), &status) != 0) {
             throw EFCreateError::forFile(name, errno);
         }
-        if (!S_ISREG(status.st_mode)) {
-            writeToStream(existing, bytes, stalledReader);
-            return;
-        }
     } else if (errno != ENOENT) {
         throw EFCreateError::forFile(name, errno);
     }
+    return target;
+}
 
+// The content `write` puts into a temporary file beside `target`, renamed over it unless `write`
+// gives up. `noTemporary` is told the errno when the folder takes no new file, and returns
+// whether it wrote the target some other way; if it did not, that fails the save.
+bool replaceThroughTemporary(std::string_view name, const std::string& target,
+                             const UniqueFd& existing, const struct stat& status,
+                             const std::function<bool(int)>& write,
+                             const std::function<bool(int)>& noTemporary) {
     const std::string folder = folderOf(target);
     removeAbandonedSaves(folder);
     std::string temporaryPath;
     UniqueFd temporary = createTemporaryFile(folder, temporaryPath);
     if (!temporary) {
         const int error = errno;
-        if (existing && (error == EACCES || error == EPERM)) {
-            writeInPlace(existing, bytes);
-            return;
+        if (noTemporary(error)) {
+            return true;
         }
         throw EFCreateError::forFile(name, error);
     }
@@ -283,8 +288,10 @@ void replaceFileContents(std::string_view name, std::string_view bytes,
         ::fchmod(temporary.get(), creationMode());
     }
 
-    if (!writeAll(temporary.get(), bytes) || ::fsync(temporary.get()) != 0 ||
-        temporary.close() != 0) {
+    if (!write(temporary.get())) {
+        return false;
+    }
+    if (::fsync(temporary.get()) != 0 || temporary.close() != 0) {
         throw EWriteError();
     }
     if (::rename(cleanup.path().c_str(), target.c_str()) != 0) {
@@ -292,6 +299,46 @@ void replaceFileContents(std::string_view name, std::string_view bytes,
     }
     cleanup.release();
     syncFolder(folder);
+    return true;
+}
+
+}  // namespace
+
+void replaceFileContents(std::string_view name, std::string_view bytes,
+                         std::chrono::milliseconds stalledReader) {
+    UniqueFd existing;
+    struct stat status {};
+    const std::string target = resolvedTarget(name, existing, status);
+    if (existing && !S_ISREG(status.st_mode)) {
+        writeToStream(existing, bytes, stalledReader);
+        return;
+    }
+    replaceThroughTemporary(
+        name, target, existing, status,
+        [bytes](int fd) {
+            if (!writeAll(fd, bytes)) {
+                throw EWriteError();
+            }
+            return true;
+        },
+        [&existing, bytes](int error) {
+            if (existing && (error == EACCES || error == EPERM)) {
+                writeInPlace(existing, bytes);
+                return true;
+            }
+            return false;
+        });
+}
+
+bool replaceFileWith(std::string_view name, const std::function<bool(int)>& write) {
+    UniqueFd existing;
+    struct stat status {};
+    const std::string target = resolvedTarget(name, existing, status);
+    if (existing && !S_ISREG(status.st_mode)) {
+        throw EFCreateError::forFile(name, EINVAL);
+    }
+    return replaceThroughTemporary(name, target, existing, status, write,
+                                   [](int) { return false; });
 }
 
 }  // namespace tovrin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string_view>
 
 namespace tovrin {
@@ -26,5 +27,11 @@ inline constexpr std::chrono::milliseconds kStalledReaderWait{1000};
 // nothing; with EWriteError when the writing stops short.
 void replaceFileContents(std::string_view name, std::string_view bytes,
                          std::chrono::milliseconds stalledReader = kStalledReaderWait);
+
+// The same for content made as it is written, too large to hold in memory: `write` fills the
+// temporary file's descriptor, and returns false to give up, leaving the target as it was (as
+// does anything it throws). Only a regular file, or none, is replaced: anything else fails with
+// EFCreateError. True when the target was replaced.
+bool replaceFileWith(std::string_view name, const std::function<bool(int fd)>& write);
 
 }  // namespace tovrin

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Music the author chooses becoming the quiz's music.wav, over real files and libsndfile: the
+// samples come through exactly, the old music is kept, and a cancel or a refusal leaves the
+// quiz's music as it was, with nothing half-written beside it.
+#include <sndfile.h>
+
+#include <QDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "failures.h"
+#include "file_fixture.h"
+#include "music_intake.h"
+#include "wave_fixture.h"
+
+using tovrin::editor::MusicTaken;
+using tovrin::editor::takeMusic;
+using tovrin::editor::VersionHistory;
+using tovrin::test::readBytes;
+using tovrin::test::writeBytes;
+
+namespace {
+
+constexpr int kRate = 48000;
+
+// One second of a mono ramp, the samples the FLAC holds.
+std::vector<short> rampSamples() {
+    std::vector<short> samples(kRate);
+    for (int i = 0; i < kRate; ++i) {
+        samples[static_cast<std::size_t>(i)] = static_cast<short>((i * 7) % 60000 - 30000);
+    }
+    return samples;
+}
+
+void writeFlac(const QString& path, const std::vector<short>& samples) {
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
+    QVERIFY(file != nullptr);
+    QCOMPARE(sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size())),
+             static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+}  // namespace
+
+class TestMusicIntake : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tovrin::test::ScratchFolder> folder_;
+    std::unique_ptr<VersionHistory> history_;
+    const QByteArray oldMusic_ = tovrin::test::toneWave(50);
+
+    QStringList quizFiles() const {
+        return QDir("quiz").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
+                                      QDir::Hidden);
+    }
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<tovrin::test::ScratchFolder>();
+        QVERIFY(folder_->isValid());
+        QVERIFY(QDir().mkdir("quiz"));
+        writeBytes("quiz/music.wav", oldMusic_);
+        history_ = std::make_unique<VersionHistory>((folder_->path() + "/history").toStdString());
+    }
+    void cleanup() {
+        history_.reset();
+        folder_.reset();
+    }
+
+    // A FLAC becomes a 16-bit WAV of the same rate, channels and samples, told as it goes; the
+    // music it replaced is in the history.
+    void aFlacBecomesTheQuizWave() {
+        const std::vector<short> samples = rampSamples();
+        writeFlac("chosen.flac", samples);
+        std::vector<double> told;
+        const auto taken = takeMusic("quiz", "chosen.flac", *history_, [&](double done) {
+            told.push_back(done);
+            return true;
+        });
+        QCOMPARE(taken, MusicTaken::Done);
+
+        SF_INFO info{};
+        SNDFILE* wave = sf_open("quiz/music.wav", SFM_READ, &info);
+        QVERIFY(wave != nullptr);
+        QCOMPARE(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        QCOMPARE(info.samplerate, kRate);
+        QCOMPARE(info.channels, 1);
+        std::vector<short> read(samples.size() + 1);
+        QCOMPARE(sf_readf_short(wave, read.data(), static_cast<sf_count_t>(read.size())),
+                 static_cast<sf_count_t>(samples.size()));
+        sf_close(wave);
+        read.pop_back();
+        QVERIFY(read == samples);
+
+        QVERIFY(!told.empty());
+        QVERIFY(std::is_sorted(told.begin(), told.end()));
+        QCOMPARE(told.back(), 1.0);
+        QCOMPARE(quizFiles(), QStringList("music.wav"));
+        const auto versions = history_->versions();
+        QCOMPARE(versions.size(), std::size_t{1});
+        QCOMPARE(QByteArray::fromStdString(history_->read(versions.front())), oldMusic_);
+    }
+
+    // Cancelled, refused or failed: the old music stays, nothing is left beside it, and nothing
+    // was kept, since nothing was replaced.
+    void theOldMusicStaysWhenTheNewDoesNotCome_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("cancelled") << "cancel" << QString();
+        QTest::newRow("not sound") << "text"
+                                   << "EMCIDeviceError";
+        QTest::newRow("a folder chosen") << "folder"
+                                         << "EFOpenError";
+        QTest::newRow("music.wav a folder") << "music folder"
+                                            << "EFCreateError";
+        QTest::newRow("no quiz folder") << "no quiz"
+                                        << "EFCreateError";
+    }
+    void theOldMusicStaysWhenTheNewDoesNotCome() {
+        QFETCH(QString, setup);
+        QFETCH(QString, failure);
+        writeFlac("chosen.flac", rampSamples());
+        std::string chosen = "chosen.flac";
+        std::string quiz = "quiz";
+        if (setup == "text") {
+            writeBytes("chosen.mp3", "Это не музыка, а текст.\n");
+            chosen = "chosen.mp3";
+        } else if (setup == "folder") {
+            QVERIFY(QDir().mkdir("chosen"));
+            chosen = "chosen";
+        } else if (setup == "music folder") {
+            QVERIFY(QFile::remove("quiz/music.wav"));
+            QVERIFY(QDir().mkdir("quiz/music.wav"));
+        } else if (setup == "no quiz") {
+            quiz = "missing";
+        }
+        const QStringList before = quizFiles();
+        QString thrown;
+        try {
+            const auto taken = takeMusic(quiz, chosen, *history_, [](double) { return false; });
+            QCOMPARE(taken, MusicTaken::Cancelled);
+        } catch (const tovrin::EMCIDeviceError&) {
+            thrown = "EMCIDeviceError";
+        } catch (const tovrin::EFOpenError&) {
+            thrown = "EFOpenError";
+        } catch (const tovrin::EFCreateError&) {
+            thrown = "EFCreateError";
+        }
+        QCOMPARE(thrown, failure);
+        QCOMPARE(quizFiles(), before);
+        if (setup != "music folder") {
+            QCOMPARE(readBytes("quiz/music.wav"), oldMusic_);
+        }
+        QVERIFY(history_->versions().empty());
+        QVERIFY(!QFile::exists("missing"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMusicIntake)
+#include "test_music_intake.moc"
