@@ -2,8 +2,7 @@
 #include "web_page_saving.h"
 
 #include <QDir>
-#include <QProgressDialog>
-#include <QThread>
+#include <memory>
 
 #include "application.h"
 #include "cp1251.h"
@@ -15,9 +14,6 @@
 
 namespace tovrin::editor {
 namespace {
-
-// Where the progress box shows only for an export that takes a while.
-constexpr int kProgressDelayMs = 400;
 
 // A message box reads "&" as a mnemonic mark; a path shows every one it holds.
 QString withAmpersandsShown(const QString& text) {
@@ -35,7 +31,7 @@ std::string suggestedName(const std::string& pageOne) {
 
 }  // namespace
 
-WebPageSaving::WebPageSaving(QWidget* window) : QObject(window), window_(window) {
+WebPageSaving::WebPageSaving(QWidget* window) : QObject(window), window_(window), run_(window) {
     dialog_.kind = FileDialogSettings::Kind::Save;
     // The dialog's texts are Windows-1251, as the project dialogs' are.
     dialog_.filterDescription = cp1251::fromUtf8("Веб-страница");
@@ -47,15 +43,8 @@ WebPageSaving::WebPageSaving(QWidget* window) : QObject(window), window_(window)
     dialog_.fileName.clear();
 }
 
-WebPageSaving::~WebPageSaving() {
-    cancelled_ = true;
-    if (worker_) {
-        worker_->wait();
-    }
-}
-
 void WebPageSaving::save(std::string text, std::size_t page, const std::string& folder) {
-    if (running_) {
+    if (run_.running()) {
         return;
     }
     if (dialog_.fileName.empty()) {
@@ -67,60 +56,23 @@ void WebPageSaving::save(std::string text, std::size_t page, const std::string& 
         return;
     }
     dialog_.fileName = *chosen;
-    running_ = true;
-    cancelled_ = false;
-    shownPercent_ = 0;
-    progress_ = new QProgressDialog(QStringLiteral("Сохраняю веб-страницу…"),
-                                    QStringLiteral("Отмена"), 0, 100, window_);
-    progress_->setWindowTitle(QStringLiteral("Tovrin Engine"));
-    progress_->setAutoReset(false);
-    progress_->setAutoClose(false);
-    connect(progress_, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setMinimumDuration(kProgressDelayMs);
-    progress_->setAttribute(Qt::WA_DeleteOnClose);
-
-    player::QuizToRecord quiz{folder, std::move(text), ProjectDocument::kDefaultCapacity, page};
+    const auto quiz = std::make_shared<player::QuizToRecord>(
+        player::QuizToRecord{folder, std::move(text), ProjectDocument::kDefaultCapacity, page});
     const std::string output = *chosen;
-    QThread* worker = QThread::create([this, quiz = std::move(quiz), output] {
-        web::ExportReport report;
-        std::exception_ptr failure;
-        // Told from the export's thread; the box is set on the window's.
-        const web::ExportProgress progress = [this](double done) {
-            const int percent = static_cast<int>(done * 100);
-            if (shownPercent_.exchange(percent) != percent) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, percent] {
-                        if (progress_) {
-                            progress_->setValue(percent);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-            return !cancelled_;
-        };
-        try {
+    const auto report = std::make_shared<web::ExportReport>();
+    run_.start(
+        QStringLiteral("Сохраняю веб-страницу…"),
+        [quiz, output, report](const ProgressRun::Progress& progress) {
             web::ReaderExportAssets assets(progress);
-            report = web::exportQuiz(quiz, output, assets, progress);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, output, report, failure] { exported(output, report, failure); },
-            Qt::QueuedConnection);
-    });
-    worker_ = worker;
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+            *report = web::exportQuiz(*quiz, output, assets, progress);
+        },
+        [this, output, report](const std::exception_ptr& failure) {
+            exported(output, *report, failure);
+        });
 }
 
 void WebPageSaving::exported(const std::string& output, const web::ExportReport& report,
                              const std::exception_ptr& failure) {
-    if (progress_) {
-        progress_->close();
-    }
-    running_ = false;
     if (failure) {
         Application::instance()->ReportFailure(failure);
     } else {

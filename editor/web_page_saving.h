@@ -6,16 +6,13 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-#include <atomic>
 #include <exception>
 #include <string>
 
 #include "dialog_settings.h"
+#include "progress_run.h"
 #include "web_export.h"
 
-class QProgressDialog;
-class QThread;
 class QWidget;
 
 namespace tovrin::editor {
@@ -24,14 +21,14 @@ class WebPageSaving : public QObject {
     Q_OBJECT
 
 public:
+    // An export still running when it goes is cancelled and waited for: its page is written
+    // whole or not at all.
     explicit WebPageSaving(QWidget* window);
-    // Cancels an export still running and waits for it: its page is written whole or not at all.
-    ~WebPageSaving() override;
 
     // Asks where to save, then exports the quiz in `folder` (a program file name) with `text`
     // (Windows-1251) as its page `page`. A save still running takes no second one.
     void save(std::string text, std::size_t page, const std::string& folder);
-    bool running() const { return running_; }
+    bool running() const { return run_.running(); }
 
 signals:
     // The export has ended, written or failed, and its box has been closed.
@@ -43,13 +40,7 @@ private:
 
     QWidget* window_;
     FileDialogSettings dialog_;
-    QPointer<QProgressDialog> progress_;
-    QPointer<QThread> worker_;
-    bool running_ = false;
-    // Set by the box's Cancel, read by the export's thread.
-    std::atomic<bool> cancelled_ = false;
-    // The percent last shown, so that the box hears only of a change.
-    std::atomic<int> shownPercent_ = 0;
+    ProgressRun run_;
 };
 
 // The box that tells what was written, and the error boxes the page will show as the reader
