@@ -30,6 +30,7 @@
 #include "file_dialogs.h"
 #include "file_names.h"
 #include "line_tips.h"
+#include "music_choice.h"
 #include "project_text_view.h"
 #include "quiz_check_window.h"
 #include "quiz_pages_window.h"
@@ -245,6 +246,12 @@ void TForm2::createMenu() {
                                       quizPagesWindow_->refresh();
                                   }
                               });
+    quizMenu->addSeparator();
+    musicChoice_ = new MusicChoice(history_, this);
+    chooseMusicItem =
+        addCommand(quizMenu, QStringLiteral("chooseMusicItem"), QStringLiteral("Выбрать музыку…"),
+                   {}, [this] { musicChoice_->choose(quizCommands_.quiz().folder()); });
+    quizMenu->addSeparator();
     restoreVersionItem = addCommand(quizMenu, QStringLiteral("restoreVersionItem"),
                                     QStringLiteral("Восстановить прежнюю версию…"), {},
                                     [this] { restoreVersion(); });

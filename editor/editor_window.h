@@ -29,6 +29,7 @@ namespace tovrin::editor {
 
 class DocumentBinding;
 class ProjectTextView;
+class MusicChoice;
 class QuizCheckWindow;
 class QuizPagesWindow;
 class WebPageSaving;
@@ -112,10 +113,12 @@ private:
     QAction* openQuizItem = nullptr;
     QAction* quizPagesItem = nullptr;
     QAction* savePageItem = nullptr;
+    QAction* chooseMusicItem = nullptr;
     QAction* restoreVersionItem = nullptr;
     QuizCheckWindow* quizCheckWindow_ = nullptr;
     QuizPagesWindow* quizPagesWindow_ = nullptr;
     WebPageSaving* webPageSaving_ = nullptr;
+    MusicChoice* musicChoice_ = nullptr;
 
     ProjectDocument document_;
     VersionHistory history_;

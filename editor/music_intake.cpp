@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "music_intake.h"
 
+#include <cstdio>
+
 #include "editor_texts.h"
 #include "failure_texts.h"
 #include "failures.h"
@@ -30,6 +32,20 @@ MusicTaken takeMusic(const std::string& folder, std::string_view chosen, Version
         return true;
     });
     return replaced ? MusicTaken::Done : MusicTaken::Cancelled;
+}
+
+std::string musicLengthText(std::int64_t durationUs) {
+    const std::int64_t seconds = durationUs / 1'000'000;
+    char text[32];
+    if (seconds >= 3600) {
+        std::snprintf(
+            text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+            static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    } else {
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+    }
+    return text;
 }
 
 }  // namespace tovrin::editor

@@ -4,6 +4,7 @@
 // the version history first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,8 @@ enum class MusicTaken { Done, Cancelled };
 // music is as it was unless Done.
 MusicTaken takeMusic(const std::string& folder, std::string_view chosen, VersionHistory& history,
                      const music::TranscodeProgress& progress = {});
+
+// A length as a player shows it: "3:05", "1:02:03"; seconds rounded down.
+std::string musicLengthText(std::int64_t durationUs);
 
 }  // namespace tovrin::editor

@@ -15,12 +15,6 @@
 namespace tovrin::editor {
 namespace {
 
-// A message box reads "&" as a mnemonic mark; a path shows every one it holds.
-QString withAmpersandsShown(const QString& text) {
-    QString shown = text;
-    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 // The page's name as the dialog first offers it: the project's name, where that makes one.
 std::string suggestedName(const std::string& pageOne) {
     ProjectDocument document;

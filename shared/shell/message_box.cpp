@@ -62,4 +62,9 @@ void MessageBox::showEvent(QShowEvent* event) {
     centreOnScreen(this);
 }
 
+QString withAmpersandsShown(const QString& text) {
+    QString shown = text;
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 }  // namespace tovrin

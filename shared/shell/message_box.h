@@ -31,4 +31,7 @@ private:
     QPushButton* okButton_;
 };
 
+// `text` with each ampersand doubled, for a box to show it as written: a path may hold any.
+QString withAmpersandsShown(const QString& text);
+
 }  // namespace tovrin

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -28,6 +29,9 @@
 #include <QToolTip>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <sndfile.h>
 
 #include "application.h"
 #include "cp1251.h"
@@ -35,6 +39,7 @@
 #include "editor_assets.h"
 #include "editor_window.h"
 #include "modal_box_answerer.h"
+#include "music_preview.h"
 #include "named_child.h"
 #include "reference_texts.h"
 #include "splash_window.h"
@@ -281,7 +286,8 @@ private slots:
         QCOMPARE(namedChild<QAction>(Form2, "playQuizItem")->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "quizMenu")->actions()),
                  QStringList({"Новая викторина…", "Открыть викторину…", "Страницы викторины…",
-                              "Сохранить страницу", "Восстановить прежнюю версию…"}));
+                              "Сохранить страницу", "", "Выбрать музыку…", "",
+                              "Восстановить прежнюю версию…"}));
         QCOMPARE(namedChild<QAction>(Form2, "quizPagesItem")->shortcut(), QKeySequence(Qt::Key_F6));
         QCOMPARE(namedChild<QAction>(Form2, "savePageItem")->shortcut(),
                  QKeySequence(QKeySequence::Save));
@@ -544,6 +550,80 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(answerer.boxes().size(), 2);
         QVERIFY(!QFile::exists(page));
+    }
+
+    // Music chosen from the quiz menu: a FLAC heard in the preview, then written as the quiz's
+    // music.wav, the old music kept; a file the reader's decoder refuses goes no further than
+    // the reader's message.
+    void chooseMusicFromTheMenu() {
+        QVERIFY(QDir(QString::fromStdString(TForm2::versionHistoryFolder())).removeRecursively());
+        QVERIFY(copySampleQuiz());
+        const QByteArray oldMusic = workspace_->read("compiled/music.wav");
+        // Two seconds of a quiet tone, 22.05 kHz mono.
+        std::vector<short> samples(44100);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<short>(i % 100 * 40 - 2000);
+        }
+        SF_INFO info{};
+        info.samplerate = 22050;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* flac = sf_open(workspace_->name("chosen.flac").c_str(), SFM_WRITE, &info);
+        QVERIFY(flac != nullptr);
+        sf_writef_short(flac, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(flac);
+        workspace_->write("bad.mp3", "не музыка");
+        Form2->show();
+        auto* item = namedChild<QAction>(Form2, "chooseMusicItem");
+
+        ModalBoxAnswerer answerer(Qt::Key_Return);
+        QString chosen = workspace_->path("bad.mp3");
+        QString about;
+        bool played = false;
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                QCOMPARE(dialog->objectName(), QString("musicFileDialog"));
+                nameField(dialog)->setText(chosen);
+            } else if (auto* preview = qobject_cast<tovrin::editor::MusicPreview*>(box)) {
+                about = namedChild<QLabel>(preview, "musicAbout")->text();
+                auto* play = namedChild<QPushButton>(preview, "musicPlay");
+                play->setFocus();
+                QTest::keyClick(play, Qt::Key_Space);
+                QCOMPARE(play->text(), QString("Остановить"));
+                played = preview->playing();
+                QTest::keyClick(play, Qt::Key_Space);
+                QCOMPARE(play->text(), QString("Слушать"));
+                preview->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->setFocus();
+            }
+        });
+        item->trigger();
+        QCOMPARE(answerer.boxes().size(), 2);
+        QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
+        // libsndfile's own words, as the reader's error box gives them.
+        QCOMPARE(answerer.boxes()[1].text, QString("Format not recognised."));
+        QCOMPARE(workspace_->read("compiled/music.wav"), oldMusic);
+
+        answerer.clearBoxes();
+        chosen = workspace_->path("chosen.flac");
+        item->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.boxes().last().kind == ModalBoxAnswerer::Kind::Message,
+                                 10000);
+        QCOMPARE(answerer.boxes()[1].title, QString("Выбрать музыку"));
+        QCOMPARE(about, QString("«chosen.flac», 0:02. Она станет музыкой викторины (music.wav)."));
+        QVERIFY(played);
+        QCOMPARE(
+            answerer.boxes().last().text,
+            "Музыка викторины записана: " + workspace_->path("compiled/music.wav") + " (0:02)");
+        SF_INFO written{};
+        SNDFILE* wave = sf_open(workspace_->name("compiled/music.wav").c_str(), SFM_READ, &written);
+        QVERIFY(wave != nullptr);
+        sf_close(wave);
+        QCOMPARE(written.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        QCOMPARE(written.frames, sf_count_t{44100});
+        QCOMPARE(written.samplerate, 22050);
+        tovrin::editor::VersionHistory history(TForm2::versionHistoryFolder());
+        QCOMPARE(history.versions().size(), std::size_t{1});
+        QCOMPARE(QByteArray::fromStdString(history.read(history.versions().front())), oldMusic);
     }
 
     // The quiz's pages from the quiz menu: a page opened into the text as one undoable step and

@@ -14,6 +14,7 @@
 #include "music_intake.h"
 #include "wave_fixture.h"
 
+using tovrin::editor::musicLengthText;
 using tovrin::editor::MusicTaken;
 using tovrin::editor::takeMusic;
 using tovrin::editor::VersionHistory;
@@ -159,6 +160,20 @@ private slots:
         }
         QVERIFY(history_->versions().empty());
         QVERIFY(!QFile::exists("missing"));
+    }
+
+    void lengthsShowAsAPlayerShowsThem_data() {
+        QTest::addColumn<qint64>("us");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing") << qint64(0) << "0:00";
+        QTest::newRow("under a second") << qint64(999'999) << "0:00";
+        QTest::newRow("minutes") << qint64(185'500'000) << "3:05";
+        QTest::newRow("an hour") << qint64(3'723'000'000) << "1:02:03";
+    }
+    void lengthsShowAsAPlayerShowsThem() {
+        QFETCH(qint64, us);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(musicLengthText(us)), shown);
     }
 };
 
