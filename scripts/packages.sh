@@ -14,6 +14,9 @@ TOVRIN_PACKAGES=(
     # libwmf measures a metafile's text in the URW fonts, or in those fontconfig finds instead
     libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev libexpat1-dev fonts-urw-base35
     libfontconfig-dev
+    # the pictures the editor takes in and makes JPEGs of: Qt's WebP reader (PNG and GIF are
+    # Qt's own)
+    qt6-image-formats-plugins
     # the picture helper's system call filter
     libseccomp-dev
     # the editor's spelling, and the Russian and English dictionaries it checks words in

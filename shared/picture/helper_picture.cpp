@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -36,12 +37,12 @@ bool isSide(std::int32_t side) {
 }
 
 // The type's own failure, for a helper that could not finish.
-[[noreturn]] void typeFailed(PictureType type) {
+std::exception_ptr typeFailure(PictureType type) {
     const std::string_view notValid = descriptorOf(type).notValid;
     if (notValid.empty()) {
-        throw jpegFailure(texts::kJpegOverBudget);
+        return std::make_exception_ptr(jpegFailure(texts::kJpegOverBudget));
     }
-    throw EInvalidGraphic(std::string(notValid));
+    return std::make_exception_ptr(EInvalidGraphic(std::string(notValid)));
 }
 
 [[noreturn]] void raise(helper::FailureKind kind, std::string message) {
@@ -80,17 +81,39 @@ std::unique_ptr<HelperPicture> HelperPicture::load(std::string_view name, Helper
 std::unique_ptr<HelperPicture> HelperPicture::load(PictureType type, const OpenedFile& file,
                                                    HelperProcess& spare, PixelSize box,
                                                    std::chrono::milliseconds loadDeadline) {
+    // Only a JPEG's pixels may come late; the other types are drawn by the time their size is
+    // known, and fail at the load as they always have.
+    return loadRequest({static_cast<std::uint32_t>(type), {box.width, box.height}, 0}, file, spare,
+                       loadDeadline, type != PictureType::Jpeg,
+                       [type] { return typeFailure(type); });
+}
+
+std::unique_ptr<HelperPicture> HelperPicture::loadForeign(ForeignPicture type,
+                                                          const OpenedFile& file,
+                                                          HelperProcess& spare, PixelSize box,
+                                                          std::chrono::milliseconds loadDeadline) {
+    return loadRequest(
+        {0, {box.width, box.height}, static_cast<std::uint32_t>(type) + 1}, file, spare,
+        loadDeadline, true, [] {
+            return std::make_exception_ptr(EInvalidGraphic(std::string(texts::kForeignNotValid)));
+        });
+}
+
+std::unique_ptr<HelperPicture> HelperPicture::loadRequest(
+    const helper::Request& request, const OpenedFile& file, HelperProcess& spare,
+    std::chrono::milliseconds loadDeadline, bool pixelsAtLoad,
+    const std::function<std::exception_ptr()>& unfinished) {
+    const auto fail = [&unfinished] { std::rethrow_exception(unfinished()); };
     HelperProcess run = spare.running() ? std::move(spare) : startHelper();
     if (!run.running()) {
         throw EInvalidGraphic(run.failure());
     }
     const Deadline deadline = after(loadDeadline);
     // The helper reads the file itself, so that its bytes are never held twice.
-    const helper::Request request{static_cast<std::uint32_t>(type), {box.width, box.height}};
     helper::Reply reply{};
     if (!sendWithDescriptor(run.socket(), &request, sizeof request, file.fd.get(), deadline) ||
         !receiveAll(run.socket(), &reply, sizeof reply, deadline)) {
-        typeFailed(type);
+        fail();
     }
     if (reply.kind == helper::ReplyKind::Failed &&
         reply.values[0] <= static_cast<std::int32_t>(helper::FailureKind::OutOfMemory) &&
@@ -102,16 +125,15 @@ std::unique_ptr<HelperPicture> HelperPicture::load(PictureType type, const Opene
     }
     if (reply.kind != helper::ReplyKind::Loaded || reply.length != 0 || !isSide(reply.values[0]) ||
         !isSide(reply.values[1])) {
-        typeFailed(type);
+        fail();
     }
+    const PixelSize box{request.box[0], request.box[1]};
     std::unique_ptr<HelperPicture> picture(
         new HelperPicture(std::move(run), {reply.values[0], reply.values[1]}, box, loadDeadline));
-    // Only a JPEG's pixels may come late; the other types are drawn by the time their size is
-    // known, and fail at the load as they always have.
-    if (type != PictureType::Jpeg) {
+    if (pixelsAtLoad) {
         picture->receivePixels(deadline);
         if (picture->failure_ || picture->run_.running()) {
-            typeFailed(type);
+            fail();
         }
     }
     return picture;

@@ -6,16 +6,20 @@
 
 #include <QImage>
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include <utility>
 
+#include "foreign_pictures.h"
 #include "helper_channel.h"
 #include "helper_process.h"
 #include "picture_file.h"
 #include "picture_fit.h"
+#include "picture_helper_protocol.h"
 #include "picture_types.h"
 #include "shown_picture.h"
 
@@ -42,6 +46,13 @@ public:
         PictureType type, const OpenedFile& file, HelperProcess& spare, PixelSize box,
         std::chrono::milliseconds loadDeadline = kLoadDeadline);
 
+    // A PNG, GIF or WebP, which the reader does not open, decoded as a bitmap is and drawn
+    // fitted into `box`, for the editor to take in. Fails with the helper's failure, or
+    // "Picture is not valid" when it cannot finish.
+    static std::unique_ptr<HelperPicture> loadForeign(
+        ForeignPicture type, const OpenedFile& file, HelperProcess& spare, PixelSize box,
+        std::chrono::milliseconds loadDeadline = kLoadDeadline);
+
     QSize drawnSize() const override;
     QSize naturalSize() const override;
     QSize decodedSize() const override;
@@ -57,6 +68,12 @@ public:
 private:
     HelperPicture(HelperProcess run, PixelSize natural, PixelSize box,
                   std::chrono::milliseconds loadDeadline);
+    // Sends `request` with the file, and reads the picture's size, and its pixels too when
+    // `pixelsAtLoad`; `unfinished` gives the failure of a helper that did not answer.
+    static std::unique_ptr<HelperPicture> loadRequest(
+        const helper::Request& request, const OpenedFile& file, HelperProcess& spare,
+        std::chrono::milliseconds loadDeadline, bool pixelsAtLoad,
+        const std::function<std::exception_ptr()>& unfinished);
     // Reads the pixels answer if it begins by `deadline`; anything else ends the helper as a
     // failed decode.
     void receivePixels(Deadline deadline);

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,6 +20,7 @@
 
 #include "decoder_sandbox.h"
 #include "failures.h"
+#include "foreign_pictures.h"
 #include "picture_file.h"
 #include "picture_helper_protocol.h"
 #include "picture_loader.h"
@@ -94,8 +97,7 @@ void replyFailure(helper::FailureKind kind, const std::string& message) {
     reply(helper::ReplyKind::Failed, {static_cast<std::int32_t>(kind)}, message.data(), length);
 }
 
-void decode(PictureType type, PictureBytes file, PixelSize box) {
-    Picture picture = loadPictureBytes(type, std::move(file), box);
+void send(Picture& picture) {
     const PixelSize natural = picture.naturalSize();
     reply(helper::ReplyKind::Loaded, {natural.width, natural.height});
     const QImage& pixels = picture.pixels();
@@ -105,6 +107,41 @@ void decode(PictureType type, PictureBytes file, PixelSize box) {
     reply(helper::ReplyKind::Pixels,
           {decoded.width, decoded.height, pixels.width(), pixels.height(), failure.value_or(-1)},
           pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
+}
+
+void decode(PictureType type, PictureBytes file, PixelSize box) {
+    Picture picture = loadPictureBytes(type, std::move(file), box);
+    send(picture);
+}
+
+// Qt's reader of the type is a plugin: loaded now, since the sandbox opens no library.
+void loadImageReader(ForeignPicture type) {
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    QImageReader reader(&nothing, descriptorOf(type).qtFormat);
+    reader.canRead();
+}
+
+// A PNG, GIF (its first frame) or WebP, within a bitmap's bounds.
+void decodeForeign(ForeignPicture type, PictureBytes file, PixelSize box) {
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
+                                               static_cast<qsizetype>(file.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader::setAllocationLimit(static_cast<int>(kPictureMemoryBudget >> 20));
+    QImageReader reader(&buffer, descriptorOf(type).qtFormat);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
+        !decodesWithinBudget(size.width(), size.height())) {
+        throw EInvalidGraphic(std::string(texts::kForeignNotValid));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        throw EInvalidGraphic(std::string(texts::kForeignNotValid));
+    }
+    Picture picture = Picture::fromImage(image, box);
+    image = QImage();
+    send(picture);
 }
 
 }  // namespace
@@ -123,7 +160,8 @@ int main(int argc, char** argv) {
     };
     const int descriptor = receiveRequest(request);
     struct stat status {};
-    if (descriptor < 0 || request.type >= kPictureTypeCount || !isBoxSide(request.box[0]) ||
+    if (descriptor < 0 || request.type >= kPictureTypeCount ||
+        request.foreign > kForeignPictures.size() || !isBoxSide(request.box[0]) ||
         !isBoxSide(request.box[1]) || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::uint64_t>(status.st_size) > kMaxPictureFileBytes) {
         return 1;
@@ -140,15 +178,24 @@ int main(int argc, char** argv) {
     }
     close(descriptor);
     const auto type = static_cast<PictureType>(request.type);
+    std::optional<ForeignPicture> foreign;
+    if (request.foreign != 0) {
+        foreign = static_cast<ForeignPicture>(request.foreign - 1);
+        loadImageReader(*foreign);
+    }
     // Text is drawn in the fonts the reader would use; no display is needed.
     std::optional<QGuiApplication> fonts;
-    if (descriptorOf(type).drawsText) {
+    if (!foreign && descriptorOf(type).drawsText) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         fonts.emplace(argc, argv);
     }
     enterDecoderSandbox();
     try {
-        decode(type, std::move(file), {request.box[0], request.box[1]});
+        if (foreign) {
+            decodeForeign(*foreign, std::move(file), {request.box[0], request.box[1]});
+        } else {
+            decode(type, std::move(file), {request.box[0], request.box[1]});
+        }
     } catch (const EJPEG& failure) {
         replyFailure(helper::FailureKind::Jpeg, failure.Message());
     } catch (const EReadError& failure) {

@@ -15,6 +15,8 @@ inline constexpr const char* kProgram = "tovrin-picture-helper";
 struct Request {
     std::uint32_t type;   // a PictureType
     std::int32_t box[2];  // the size the picture is fitted into: obl's, or a larger view's
+    // 0, or 1 + a ForeignPicture, which is then decoded in place of `type`, as a bitmap is.
+    std::uint32_t foreign;
 };
 
 // The largest box a request may ask for: no side past this, and its pixels within a budget.

@@ -15,6 +15,9 @@ inline constexpr std::string_view kBitmapNotValid = "Bitmap image is not valid";
 inline constexpr std::string_view kIconNotValid = "Icon image is not valid";
 inline constexpr std::string_view kMetafileNotValid = "Metafile is not valid";
 inline constexpr std::string_view kJpegError = "JPEG error #%d";
+// A PNG, GIF or WebP the editor takes in, which the helper could not finish, or which is larger
+// than a bitmap may be.
+inline constexpr std::string_view kForeignNotValid = "Picture is not valid";
 // libjpeg's number for an image too big to decode (JERR_IMAGE_TOO_BIG), which a JPEG that does
 // not decode within the picture's budgets reports.
 inline constexpr int kJpegOverBudget = 41;

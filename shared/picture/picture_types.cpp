@@ -5,6 +5,7 @@
 
 #include "failure_texts.h"
 #include "failures.h"
+#include "foreign_pictures.h"
 
 namespace tovrin::picture {
 namespace {
@@ -49,6 +50,15 @@ std::optional<PictureType> pictureTypeFor(std::string_view extension) {
             if (equalIgnoringCase(extension, known)) {
                 return row.type;
             }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ForeignPicture> foreignPictureFor(std::string_view extension) {
+    for (const ForeignPictureDescriptor& row : kForeignPictures) {
+        if (!extension.empty() && equalIgnoringCase(extension, row.extension)) {
+            return row.type;
         }
     }
     return std::nullopt;

@@ -7,9 +7,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "application.h"
 #include "failures.h"
 #include "file_fixture.h"
+#include "helper_picture.h"
 #include "loaded_libraries.h"
 #include "picture_control.h"
 #include "picture_file.h"
@@ -134,6 +137,72 @@ private slots:
         QVERIFY(childProcesses().isEmpty());
         QCOMPARE(loadFailure(control, nameIn(dir, name)), std::string());
         QVERIFY(shown(control).pixelColor(5, 5) != kWindowColour);
+    }
+
+    // A PNG, GIF or WebP the editor takes in is decoded in the helper as a bitmap is, fitted into
+    // the box asked for; one that is broken, or larger than a bitmap may be, fails plainly.
+    void foreignPicturesAreDecodedInTheHelper_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<QString>("failure");
+        const auto encoded = [](QSize size, const char* format) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(kPictureColour);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, format);
+            return bytes;
+        };
+        using tovrin::picture::ForeignPicture;
+        const int png = int(ForeignPicture::Png);
+        // 2 × 2 in the picture's colour, as ImageMagick writes it (Qt writes no GIF).
+        const QByteArray gif = QByteArray::fromHex(
+            "47494638396102000200f00000d2691e00000021f90400000000002c00000000020002000002028451003"
+            "b");
+        QByteArray huge = encoded({2, 2}, "png");
+        // IHDR's width and height, 20000 each.
+        huge.replace(16, 8, QByteArray::fromHex("00004e2000004e20"));
+        const QByteArray whole = encoded({40, 20}, "png");
+        QTest::newRow("png") << png << whole << QSize(40, 20) << QString();
+        QTest::newRow("gif") << int(ForeignPicture::Gif) << gif << QSize(2, 2) << QString();
+        QTest::newRow("webp") << int(ForeignPicture::Webp) << encoded({40, 20}, "webp")
+                              << QSize(40, 20) << QString();
+        QTest::newRow("wider than the box")
+            << png << encoded({5000, 10}, "png") << QSize(4096, 8) << QString();
+        QTest::newRow("larger than a bitmap may be")
+            << png << huge << QSize() << "Picture is not valid";
+        QTest::newRow("cut short")
+            << png << whole.left(whole.size() / 2) << QSize() << "Picture is not valid";
+        QTest::newRow("text") << png << QByteArray("not a picture") << QSize()
+                              << "Picture is not valid";
+    }
+    void foreignPicturesAreDecodedInTheHelper() {
+        QFETCH(int, type);
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, drawn);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("chosen");
+        writeBytes(name, file);
+        tovrin::picture::HelperProcess spare;
+        try {
+            auto picture = tovrin::picture::HelperPicture::loadForeign(
+                tovrin::picture::ForeignPicture(type),
+                tovrin::picture::openPictureFile(name.toStdString()), spare, {4096, 4096});
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QCOMPARE(picture->drawnSize(), drawn);
+            QCOMPARE(picture->pixels().size(), drawn);
+            const QColor seen = picture->pixels().pixelColor(0, 0);
+            QVERIFY2(qAbs(seen.red() - kPictureColour.red()) < 8 &&
+                         qAbs(seen.green() - kPictureColour.green()) < 8 &&
+                         qAbs(seen.blue() - kPictureColour.blue()) < 8,
+                     qPrintable(seen.name()));
+        } catch (const tovrin::Exception& thrown) {
+            QCOMPARE(QString::fromStdString(thrown.Message()), failure);
+        }
+        QVERIFY(childProcesses().isEmpty());
     }
 
     // A file the reader holds open without close-on-exec is not the helper's to write to.
