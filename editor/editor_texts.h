@@ -37,6 +37,11 @@ inline constexpr std::string_view kMusicNotKept =
 inline constexpr std::string_view kMusicTooLong =
     "Музыка «%s» слишком длинная: файл WAV вмещает не больше 4 ГБ звука (около шести часов "
     "стерео)";
+inline constexpr std::string_view kPictureNotInserted = "Картинка «%s» не вставлена: %s";
+inline constexpr std::string_view kPictureTypeRefused =
+    "читалка показывает картинки bmp, ico, wmf, emf и jpg; png, gif и webp вставляются как jpg";
+inline constexpr std::string_view kPictureNotKept =
+    "прежнее содержимое «%s» не удалось сохранить в истории версий";
 // The personal word list could not take a word: it is correct only until the editor ends.
 inline constexpr std::string_view kWordNotSaved =
     "Слово «%s» не записано в личный словарь «%s». До выхода из редактора оно считается "

@@ -30,7 +30,10 @@
 #include "file_dialogs.h"
 #include "file_names.h"
 #include "line_tips.h"
+#include "message_box.h"
 #include "music_choice.h"
+#include "picture_file_dialog.h"
+#include "picture_insertion.h"
 #include "project_text_view.h"
 #include "quiz_check_window.h"
 #include "quiz_pages_window.h"
@@ -247,6 +250,9 @@ void TForm2::createMenu() {
                                   }
                               });
     quizMenu->addSeparator();
+    insertPictureItem =
+        addCommand(quizMenu, QStringLiteral("insertPictureItem"),
+                   QStringLiteral("Вставить картинку…"), {}, [this] { insertPicture(); });
     musicChoice_ = new MusicChoice(history_, this);
     chooseMusicItem =
         addCommand(quizMenu, QStringLiteral("chooseMusicItem"), QStringLiteral("Выбрать музыку…"),
@@ -297,6 +303,27 @@ void TForm2::showQuizPages() {
     quizPagesWindow_->show();
     quizPagesWindow_->raise();
     quizPagesWindow_->activateWindow();
+}
+
+void TForm2::insertPicture() {
+    PictureFileDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    picture::HelperProcess none;
+    const std::string name =
+        editor::insertPicture(quizCommands_.quiz().folder(),
+                              dialog.selectedFiles().first().toStdString(), history_, none);
+    quizCommands_.setPicture(name);
+    if (quizPagesWindow_ != nullptr) {
+        quizPagesWindow_->refresh();
+    }
+    MessageBox box(QStringLiteral("Tovrin Engine"),
+                   withAmpersandsShown(QStringLiteral("Картинка «%1» вставлена в викторину: её "
+                                                      "называет строка 16 страницы 1.")
+                                           .arg(QString::fromStdString(name))),
+                   this);
+    box.exec();
 }
 
 void TForm2::restoreVersion() {

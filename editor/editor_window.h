@@ -76,6 +76,9 @@ private:
     void openQuiz();
     // Quiz menu: the pages of the quiz being made, in a window of its own.
     void showQuizPages();
+    // Quiz menu: a picture chosen in a dialog with a preview goes into the quiz, and page 1
+    // names it.
+    void insertPicture();
     // Quiz menu: an earlier version of a file chosen in a box replaces the text.
     void restoreVersion();
     // The caret to the start of the line (slot), or to the end of the text when there is none.
@@ -113,6 +116,7 @@ private:
     QAction* openQuizItem = nullptr;
     QAction* quizPagesItem = nullptr;
     QAction* savePageItem = nullptr;
+    QAction* insertPictureItem = nullptr;
     QAction* chooseMusicItem = nullptr;
     QAction* restoreVersionItem = nullptr;
     QuizCheckWindow* quizCheckWindow_ = nullptr;

@@ -2,16 +2,14 @@
 #include "picture_intake.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "cp1251.h"
+#include "foreign_pictures.h"
 #include "picture_types.h"
 
 namespace tovrin::editor {
 namespace {
-
-constexpr std::array<std::string_view, 3> kMadeJpeg = {"png", "gif", "webp"};
 
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
@@ -27,7 +25,7 @@ PictureIntake pictureIntakeOf(std::string_view name) {
     if (picture::pictureTypeFor(extension)) {
         return PictureIntake::Copied;
     }
-    if (std::find(kMadeJpeg.begin(), kMadeJpeg.end(), extension) != kMadeJpeg.end()) {
+    if (picture::foreignPictureFor(extension)) {
         return PictureIntake::MadeJpeg;
     }
     return PictureIntake::Refused;

@@ -64,7 +64,7 @@ ReaderQuizProbes::ReaderQuizProbes() : buttonFont_(windowFont()), infoFont_(info
                         kWideContents;
 }
 
-std::optional<std::string> ReaderQuizProbes::pictureFailure(std::string_view name) {
+std::optional<std::string> readerPictureFailure(std::string_view name) {
     return failureOf([name] {
         picture::HelperProcess started;
         const auto picture = picture::HelperPicture::load(name, started);
@@ -73,6 +73,10 @@ std::optional<std::string> ReaderQuizProbes::pictureFailure(std::string_view nam
             throw picture::jpegFailure(*failure);
         }
     });
+}
+
+std::optional<std::string> ReaderQuizProbes::pictureFailure(std::string_view name) {
+    return readerPictureFailure(name);
 }
 
 std::optional<std::string> ReaderQuizProbes::musicFailure(std::string_view name) {

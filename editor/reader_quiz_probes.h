@@ -9,6 +9,10 @@
 
 namespace tovrin::editor {
 
+// What the reader says of the picture file `name` (a program file name) as it loads and draws
+// it, or nothing when it shows it. Any thread.
+std::optional<std::string> readerPictureFailure(std::string_view name);
+
 class ReaderQuizProbes final : public QuizProbes {
 public:
     // Made on the window thread, where it takes the style's measure of a push button; used from

@@ -40,10 +40,9 @@ std::string controlPlacesStyle() {
                         "; --theme: " + cssColour(player::kStartTheme.colour) + "; }\n";
     for (const player::ControlPlace& row : player::kControlPlaces) {
         const player::Place& place = row.place;
-        // Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in "#" + string.
-        style.append("#").append(row.name);
-        style += " { left: " + pixels(place.left) + "; top: " + pixels(place.top) +
-                 "; width: " + pixels(place.width) + "; height: " + pixels(place.height) + "; }\n";
+        style += "#" + std::string(row.name) + " { left: " + pixels(place.left) +
+                 "; top: " + pixels(place.top) + "; width: " + pixels(place.width) +
+                 "; height: " + pixels(place.height) + "; }\n";
     }
     style += "#info { left: " + pixels(player::kInfoLeft) + "; top: " + pixels(player::kInfoTop) +
              "; }\n";

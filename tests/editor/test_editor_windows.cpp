@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +42,7 @@
 #include "modal_box_answerer.h"
 #include "music_preview.h"
 #include "named_child.h"
+#include "picture_file_dialog.h"
 #include "reference_texts.h"
 #include "splash_window.h"
 #include "system_error_text.h"
@@ -286,7 +288,7 @@ private slots:
         QCOMPARE(namedChild<QAction>(Form2, "playQuizItem")->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "quizMenu")->actions()),
                  QStringList({"Новая викторина…", "Открыть викторину…", "Страницы викторины…",
-                              "Сохранить страницу", "", "Выбрать музыку…", "",
+                              "Сохранить страницу", "", "Вставить картинку…", "Выбрать музыку…", "",
                               "Восстановить прежнюю версию…"}));
         QCOMPARE(namedChild<QAction>(Form2, "quizPagesItem")->shortcut(), QKeySequence(Qt::Key_F6));
         QCOMPARE(namedChild<QAction>(Form2, "savePageItem")->shortcut(),
@@ -550,6 +552,70 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(answerer.boxes().size(), 2);
         QVERIFY(!QFile::exists(page));
+    }
+
+    // A picture inserted from the quiz menu: previewed as the reader draws it, refused in the
+    // reader's words when it would not show, and a PNG written into the quiz as a JPEG that
+    // page 1 names.
+    void insertPictureFromTheMenu() {
+        QVERIFY(copySampleQuiz());
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(QColor(20, 120, 200));
+        QVERIFY(photo.save(workspace_->path("Моя картинка.png")));
+        workspace_->write("broken.jpg", "не картинка");
+        Form2->show();
+        Form2->document().LoadFile("compiled/source.nvk");
+        auto* item = namedChild<QAction>(Form2, "insertPictureItem");
+
+        ModalBoxAnswerer answerer(Qt::Key_Return);
+        QString chosen = workspace_->path("broken.jpg");
+        QString previewSaid;
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<tovrin::editor::PictureFileDialog*>(box)) {
+                // As a click on the file in the dialog's list makes it current.
+                dialog->setDirectory(workspace_->path());
+                auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+                const QString fileName = QFileInfo(chosen).fileName();
+                QModelIndex file;
+                QTRY_VERIFY([&] {
+                    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                        const QModelIndex at = list->model()->index(row, 0, list->rootIndex());
+                        if (at.data().toString() == fileName) {
+                            file = at;
+                        }
+                    }
+                    return file.isValid();
+                }());
+                list->setCurrentIndex(file);
+                QTRY_VERIFY(!dialog->preview()->accessibleDescription().isEmpty());
+                previewSaid = dialog->preview()->accessibleDescription();
+            }
+        });
+        item->trigger();
+        QCOMPARE(answerer.boxes().size(), 2);
+        QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
+        QVERIFY2(answerer.boxes()[1].text.startsWith("Картинка «broken.jpg» не вставлена: JPEG "),
+                 qPrintable(answerer.boxes()[1].text));
+        QVERIFY2(previewSaid.startsWith("JPEG "), qPrintable(previewSaid));
+        QVERIFY(!workspace_->exists("compiled/broken.jpg"));
+
+        answerer.clearBoxes();
+        chosen = workspace_->path("Моя картинка.png");
+        item->trigger();
+        QCOMPARE(answerer.boxes().size(), 2);
+        QCOMPARE(previewSaid, QString("300 × 200"));
+        QCOMPARE(answerer.boxes()[1].text,
+                 QString("Картинка «Моя картинка.jpg» вставлена в викторину: её называет строка "
+                         "16 страницы 1."));
+        const QByteArray jpeg = workspace_->read("compiled/Моя картинка.jpg");
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        const QImage written = QImage::fromData(jpeg, "jpeg");
+        QCOMPARE(written.size(), QSize(300, 200));
+        const QColor middle = written.pixelColor(150, 100);
+        QVERIFY2(qAbs(middle.blue() - 200) < 8 && qAbs(middle.red() - 20) < 8,
+                 qPrintable(middle.name()));
+        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
+        QCOMPARE(view->document()->findBlockByNumber(16).text(), QString("Моя картинка.jpg"));
     }
 
     // Music chosen from the quiz menu: a FLAC heard in the preview, then written as the quiz's

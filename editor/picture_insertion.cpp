@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "picture_insertion.h"
+
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+
+#include "editor_texts.h"
+#include "failure_texts.h"
+#include "failures.h"
+#include "file_names.h"
+#include "file_read.h"
+#include "file_replace.h"
+#include "foreign_pictures.h"
+#include "helper_picture.h"
+#include "picture_file.h"
+#include "picture_intake.h"
+#include "picture_types.h"
+#include "reader_quiz_probes.h"
+
+namespace tovrin::editor {
+namespace {
+
+constexpr int kJpegQuality = 90;
+
+std::string fileNameOf(const std::string& name) {
+    const std::string full = fullPathText(name);
+    return full.substr(full.rfind('/') + 1);
+}
+
+[[noreturn]] void refuse(const std::string& chosen, std::string_view why) {
+    throw Exception(
+        tovrin::texts::formatMessage(texts::kPictureNotInserted, {fileNameOf(chosen), why}));
+}
+
+// The helper's pixels over white, as a JPEG: it has no transparency.
+std::string jpegOf(const QImage& pixels) {
+    QImage opaque(pixels.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, pixels);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kJpegQuality);
+    if (!writer.write(opaque)) {
+        throw Exception(writer.errorString().toStdString());
+    }
+    return bytes.toStdString();
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(hostPath(a).c_str(), &first) == 0 && ::stat(hostPath(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+std::string insertPicture(const std::string& folder, const std::string& chosen,
+                          VersionHistory& history, picture::HelperProcess& spare) {
+    const PictureIntake intake = pictureIntakeOf(chosen);
+    if (intake == PictureIntake::Refused) {
+        refuse(chosen, texts::kPictureTypeRefused);
+    }
+    std::string bytes;
+    if (intake == PictureIntake::Copied) {
+        if (const auto failure = readerPictureFailure(chosen)) {
+            refuse(chosen, *failure);
+        }
+        const picture::PictureBytes read = picture::readPictureFile(chosen);
+        bytes.assign(read.begin(), read.end());
+    } else {
+        const auto type = picture::foreignPictureFor(picture::pictureExtension(chosen));
+        try {
+            const auto decoded =
+                picture::HelperPicture::loadForeign(*type, picture::openPictureFile(chosen), spare,
+                                                    {kLargestMadeJpegSide, kLargestMadeJpegSide});
+            bytes = jpegOf(decoded->pixels());
+        } catch (const Exception& failure) {
+            refuse(chosen, failure.Message());
+        }
+    }
+    const std::string name = pictureNameInQuiz(chosen, intake);
+    const std::string target = folder + '/' + name;
+    if (intake == PictureIntake::Copied && sameFile(chosen, target)) {
+        return name;
+    }
+    if (!history.keep(target)) {
+        refuse(chosen,
+               tovrin::texts::formatMessage(texts::kPictureNotKept, {fullPathText(target)}));
+    }
+    replaceFileContents(target, bytes);
+    return name;
+}
+
+}  // namespace tovrin::editor
