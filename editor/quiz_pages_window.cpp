@@ -82,7 +82,8 @@ void QuizPagesWindow::refresh() {
                          .arg(QString::fromStdString(fullPathText(commands_.quiz().folder()))));
     const std::size_t wasChosen = chosen();
     pages_->clear();
-    for (const QuizPage& page : commands_.quiz().pages()) {
+    listed_ = commands_.quiz().pages();
+    for (const QuizPage& page : listed_) {
         auto* item = new QListWidgetItem(pageText(page, page.number == commands_.page()), pages_);
         item->setData(kNumberRole, static_cast<int>(page.number));
         if (page.number == (wasChosen != 0 ? wasChosen : commands_.page())) {
@@ -123,8 +124,27 @@ bool QuizPagesWindow::run(Command command) {
 
 void QuizPagesWindow::openChosen() {
     if (const std::size_t number = chosen()) {
-        if (run([&] { commands_.openPage(number); })) {
-            emit pageOpened();
+        try {
+            commands_.openPage(number);
+        } catch (...) {
+            Application::instance()->ReportFailure(std::current_exception());
+            refresh();
+            return;
+        }
+        // Opening changes no page: the list stays, with its mark moved, and costs no reading.
+        markEditedPage();
+        emit pageOpened();
+    }
+}
+
+void QuizPagesWindow::markEditedPage() {
+    for (int row = 0; row < pages_->count(); ++row) {
+        QListWidgetItem* item = pages_->item(row);
+        const auto number = static_cast<std::size_t>(item->data(kNumberRole).toInt());
+        for (const QuizPage& page : listed_) {
+            if (page.number == number) {
+                item->setText(pageText(page, number == commands_.page()));
+            }
         }
     }
 }

@@ -5,6 +5,9 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <vector>
+
+#include "quiz_folder.h"
 
 class QLabel;
 class QListWidget;
@@ -40,8 +43,12 @@ private:
     // to its end.
     template <typename Command>
     bool run(Command command);
+    // Moves the mark of the page in the editor, the pages being as they were listed.
+    void markEditedPage();
 
     QuizCommands& commands_;
+    // The pages as last listed.
+    std::vector<QuizPage> listed_;
     QLabel* folder_ = nullptr;
     QListWidget* pages_ = nullptr;
     QPushButton* open_ = nullptr;

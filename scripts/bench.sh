@@ -23,6 +23,8 @@ export QT_QPA_PLATFORM=offscreen
 "$bench/bench_reader_page" --benchmark_report_aggregates_only=true \
     2> >(grep -v propagateSizeHints >&2) | tee "$out/reader"
 "$bench/bench_load_file" --benchmark_report_aggregates_only=true | tee "$out/load"
+"$bench/bench_quiz_editing" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    2> >(grep -v "does not support" >&2) | tee "$out/quiz_editing"
 "$bench/bench_picture" --benchmark_report_aggregates_only=true | tee "$out/picture"
 (
     source "$root/scripts/sound_server.sh"
@@ -71,6 +73,8 @@ row "idle caret second, 32 MiB line / page of it" long_line "BlinkInLongLine / B
 row "page switch, sample page / its LoadFile" reader "PageSwitchSamplePage" "(box)"
 row "page switch, 50 MiB page / its LoadFile" reader "PageSwitchLargePage" "<= 2"
 row "LoadFile 64 MiB / plain read" load "LoadFileAndLineCount" "<= 1.5"
+row "page opened from the quiz / Open project's load" quiz_editing "OpenPageFromTheQuiz" "<= 1.1"
+row "10 min MP3 made music.wav / decoded alone" quiz_editing "Mp3IntoQuizMusic" "<= 1.5"
 row "JPEG 6000x4000 shown in obl / full decode" picture "ShowInObl / FullDecode" "<= 0.35"
 row "(floor) libjpeg's own 1/8 decode / full decode" picture "ScaledDecode / FullDecode" "-"
 row "JPEG shown in obl / libjpeg's own 1/8 decode" picture "ShowInObl / ScaledDecode" "-"
