@@ -3,7 +3,8 @@
 # Run by CI on a fresh minimal Debian 12 root: installs the .deb without recommended packages and
 # plays the installed kit with test_launchers (the sample quiz with its music, a metafile with
 # text, a project file opened from the desktop), then takes a new user's journeys through it with
-# test_user_journeys (the editor's check, play and web page, nvexport, the manual pages) under a
+# test_user_journeys (a quiz of three pages made with a picture and music, the editor's check,
+# play and web page, nvexport, the manual pages) under a
 # Russian locale, a window manager and Debian's chromium. The test's own tools are installed first
 # and checked to bring none of what the kit needs, so the package's own dependencies are what is
 # tested; Openbox, which brings the URW fonts through Ghostscript, comes only after the suites that

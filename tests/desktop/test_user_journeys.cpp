@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a new user does with the installed kit, started as the desktop's menu starts it: a fresh
 // home folder, a Russian locale, a private X display with a window manager, the accessibility
-// bus and the sound server. In the editor, from the keyboard, on the sample quiz: "Проверить
+// bus and the sound server. In the editor: a new quiz of three pages made with a picture and
+// music, played, exported, and its page 1 brought back from the version history; and on the
+// sample quiz, from the keyboard: "Проверить
 // викторину" finds nothing, "Играть" shows the unsaved page in the reader, whose "Оформление"
 // offers its themes, "Сохранить как веб-страницу…" writes a page; nvexport writes one too;
 // both pages play page 1 in Debian's chromium with the quiz's own picture and music, no error
 // box, the reader's places and a theme; the manual pages render. The kit is installed
 // into a staging prefix first, unless TOVRIN_PREFIX names one already installed (the .deb).
 #include <signal.h>
+#include <sndfile.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QProcess>
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "accessibility_bus.h"
 #include "cp1251.h"
@@ -228,6 +233,189 @@ private slots:
         QCOMPARE(readFile(compiled + "/source.nvk"), pageOne);
     }
 
+    // A new user makes a quiz of three pages with only the quiz's commands, from the keyboard
+    // and, where a screen reader would, the accessibility bus: a new quiz, two pages added, a
+    // PNG picture and FLAC music taken in; the reader plays the three pages and no others; the
+    // quiz becomes a web page; page 1, written over through Save project, comes back from the
+    // version history.
+    void editorMakesAQuizOfThreePages() {
+        const QString editor = startTheEditor();
+        QVERIFY(!editor.isEmpty());
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(QColor(40, 160, 90));
+        QVERIFY(photo.save(home_->path() + "/klass.png"));
+        const QString flac = home_->path() + "/pesnya.flac";
+        writeFlac(flac);
+
+        // "Викторина" → "Новая викторина…", named in its box.
+        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Down", "Return"}));
+        const auto named = desktop_.waitForWindow([](const ShownWindow& shown) {
+            return shown.name == QStringLiteral("Новая викторина");
+        });
+        QVERIFY2(named, "no box to name the new quiz");
+        QVERIFY(typeInto(named->id, QStringLiteral("Geografiya")));
+        QVERIFY(desktop_.keys(named->id, {"Return"}));
+        QVERIFY(listsPages({"1. TovrinEngine — в редакторе"}));
+        // The quiz's folder, as its pages window names it: in the editor's working folder.
+        QString quiz;
+        QVERIFY(bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
+            const auto label = program.find([](const AccessibleNode& node) {
+                return node.role == "label" && node.name.startsWith("Папка викторины: ");
+            });
+            quiz = label ? label->name.mid(QStringLiteral("Папка викторины: ").size()) : QString();
+            return quiz.endsWith(QStringLiteral("/Geografiya"));
+        }));
+        QVERIFY2(QFileInfo::exists(quiz + "/source.nvk"), qPrintable(quiz));
+
+        // Each page its own caption and start message, saved with Ctrl+S; pages 2 and 3 added
+        // from the pages window, as a screen reader presses its button.
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) {
+                QVERIFY(press(QStringLiteral("Добавить страницу")));
+                const QString added = quiz + QStringLiteral("/source%1.nvk").arg(page);
+                QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(added); }, 10000));
+                QVERIFY(showsText(
+                    QString::fromStdString(tovrin::cp1251::toUtf8(readFile(added).toStdString()))));
+            }
+            QVERIFY(desktop_.giveFocus(editor));
+            const QString number = QStringLiteral(" %1").arg(page);
+            QVERIFY(desktop_.keys(editor, {"ctrl+Home", "Down", "End"}));
+            QVERIFY(desktop_.type(editor, number));
+            QVERIFY(desktop_.keys(editor, {"Down", "End"}));
+            QVERIFY(desktop_.type(editor, number));
+            QVERIFY(desktop_.keys(editor, {"ctrl+s"}));
+            const QString file = quiz + (page == 1 ? QStringLiteral("/source.nvk")
+                                                   : QStringLiteral("/source%1.nvk").arg(page));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return slotOf(file, 2) == QStringLiteral("Start %1").arg(page); }, 10000));
+        }
+        QVERIFY(listsPages(
+            {"1. TovrinEngine 1", "2. TovrinEngine 2", "3. TovrinEngine 3 — в редакторе"}));
+
+        // "Вставить картинку…": the PNG becomes a JPEG in the quiz, named by page 1.
+        QVERIFY(desktop_.giveFocus(editor));
+        QVERIFY(desktop_.keys(editor,
+                              {"alt", "Left", "Down", "Down", "Down", "Down", "Down", "Return"}));
+        QVERIFY(chooseFile(QStringLiteral("Вставить картинку"), home_->path() + "/klass.png"));
+        QCOMPARE(answerBox(editor), QStringLiteral("Картинка «klass.jpg» вставлена в викторину: её "
+                                                   "называет строка 16 страницы 1."));
+        QCOMPARE(QImageReader(quiz + "/klass.jpg").size(), QSize(400, 300));
+        QCOMPARE(slotOf(quiz + "/source.nvk", 16), QStringLiteral("klass.jpg"));
+
+        // "Выбрать музыку…": the FLAC, its length shown, becomes the quiz's music.wav.
+        QVERIFY(desktop_.keys(
+            editor, {"alt", "Left", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}));
+        QVERIFY(chooseFile(QStringLiteral("Выбрать музыку"), flac));
+        const auto preview = bus_.waitFor(kEditor, [](const AccessibleNode& program) {
+            return program
+                .find([](const AccessibleNode& node) {
+                    return node.role == "label" &&
+                           node.name.startsWith(QStringLiteral("«pesnya.flac», 0:03"));
+                })
+                .has_value();
+        });
+        QVERIFY2(preview, "no preview of the music on the bus");
+        const auto previewBox = desktop_.waitForWindow([](const ShownWindow& shown) {
+            return shown.name == QStringLiteral("Выбрать музыку");
+        });
+        QVERIFY(previewBox);
+        QVERIFY(desktop_.keys(previewBox->id, {"Return"}));
+        QCOMPARE(answerBox(editor),
+                 QStringLiteral("Музыка викторины записана: %1/music.wav (0:03)").arg(quiz));
+
+        // "Играть": the reader plays the three pages, and has no fourth.
+        QVERIFY(desktop_.giveFocus(editor));
+        QVERIFY(desktop_.keys(editor, {"F9"}));
+        for (int page = 1; page <= 4; ++page) {
+            if (page > 1) {
+                const QString button = QStringList{"Вторая страница", "Третья страница",
+                                                   "Четвертая страница"}[page - 2];
+                const auto reader = bus_.waitFor(kReader, [&](const AccessibleNode& program) {
+                    return !shownBox(program) && program.named("push button", button);
+                });
+                QVERIFY2(reader, qPrintable("no " + button + " in the reader"));
+                QVERIFY(bus_.act(kReader, reader->named("push button", button)->path,
+                                 QStringLiteral("Press")));
+            }
+            const auto shown = bus_.waitFor(kReader, [&](const AccessibleNode& program) {
+                return shownBox(program).has_value();
+            });
+            QVERIFY2(shown, qPrintable(QStringLiteral("no box on page %1").arg(page)));
+            const QString said = boxText(*shownBox(*shown));
+            if (page <= 3) {
+                QCOMPARE(said, QStringLiteral("Start %1").arg(page));
+            } else {
+                QVERIFY2(said.contains(QStringLiteral("source4.nvk")), qPrintable(said));
+            }
+            const auto box = desktop_.waitForWindow([](const ShownWindow& window) {
+                return window.name == QStringLiteral("Tovrin Engine Reader") &&
+                       window.geometry.height() < 400;
+            });
+            QVERIFY2(box, "no window for the reader's box");
+            QVERIFY(desktop_.keys(box->id, {"Return"}));
+            QVERIFY(desktop_.waitUntilGone(box->id));
+        }
+        for (const pid_t id : processesOf(kit_.program(kReader))) {
+            ::kill(id, SIGKILL);
+        }
+
+        // "Сохранить как веб-страницу…": the quiz being made, its three pages in it.
+        QVERIFY(desktop_.giveFocus(editor));
+        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Left", "Down", "Up", "Return"}));
+        const auto dialog = desktop_.waitForWindow([](const ShownWindow& window) {
+            return window.name == QStringLiteral("Сохранить как веб-страницу");
+        });
+        QVERIFY2(dialog, "no dialog to save the web page");
+        QVERIFY(desktop_.keys(dialog->id, {"Return"}));
+        const QString page = home_->path() + "/TovrinEngine 3.html";
+        QVERIFY(answerBox(editor).startsWith("Веб-страница сохранена: " + page));
+        const QByteArray html = readFile(page);
+        for (const char* start : {"Start 1", "Start 2", "Start 3"}) {
+            QVERIFY2(html.contains(start), start);
+        }
+        QVERIFY(html.contains("data:image/jpeg;base64,"));
+        QVERIFY(html.contains("data:audio/mpeg;base64,"));
+
+        // "Проект" → "Сохранить проект" into page 1's file: written over with no question, as
+        // the command always has; "Восстановить прежнюю версию…" brings page 1 back.
+        const QByteArray pageOne = readFile(quiz + "/source.nvk");
+        QVERIFY(desktop_.giveFocus(editor));
+        QVERIFY(desktop_.keys(editor, {"alt", "Down", "Down", "Return"}));
+        QVERIFY(chooseFile(QString(), quiz + "/source.nvk"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return slotOf(quiz + "/source.nvk", 2) == "Start 3"; }, 10000));
+        QVERIFY(desktop_.giveFocus(editor));
+        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Down", "Up", "Return"}));
+        QStringList versions;
+        const auto listed = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
+            const auto list = program.named("list", QStringLiteral("Прежние версии"));
+            versions.clear();
+            for (const AccessibleNode& item : list ? list->findAll([](const AccessibleNode& node) {
+                     return node.role == "list item";
+                 })
+                                                   : QList<AccessibleNode>{}) {
+                versions.append(item.name);
+            }
+            return !versions.isEmpty();
+        });
+        QVERIFY2(listed, "no versions on the bus");
+        // Newest first: the versions Save project kept after page 1's are of its other files.
+        const auto ofPageOne =
+            std::find_if(versions.begin(), versions.end(),
+                         [&](const QString& v) { return v.contains(quiz + "/source.nvk,"); });
+        QVERIFY2(ofPageOne != versions.end(), qPrintable(versions.join(" | ")));
+        const auto choice = desktop_.waitForWindow([](const ShownWindow& window) {
+            return window.name == QStringLiteral("Восстановить прежнюю версию");
+        });
+        QVERIFY(choice);
+        QStringList downs(int(ofPageOne - versions.begin()), QStringLiteral("Down"));
+        QVERIFY(desktop_.keys(choice->id, downs << QStringLiteral("Return")));
+        QVERIFY(showsText(QString::fromStdString(tovrin::cp1251::toUtf8(pageOne.toStdString()))));
+        QVERIFY(desktop_.giveFocus(editor));
+        QVERIFY(desktop_.keys(editor, {"ctrl+s"}));
+        QVERIFY(QTest::qWaitFor([&] { return readFile(quiz + "/source.nvk") == pageOne; }, 10000));
+    }
+
     // "Сервис" → "Сохранить как веб-страницу…" from the keyboard, the name it offers taken.
     void editorSavesTheQuizAsAWebPage() {
         const QString editor = openSampleInTheEditor();
@@ -311,9 +499,9 @@ private:
         return environment;
     }
 
-    // Starts the editor as its desktop entry does (the first start makes the workspace) and
-    // opens the sample quiz's page 1 through "Проект" → "Открыть проект"; the editor's window.
-    QString openSampleInTheEditor() {
+    // Starts the editor as its desktop entry does (the first start makes the workspace); the
+    // editor's window, once its text view is on the bus.
+    QString startTheEditor() {
         const QStringList command = kit_.desktopCommand(QStringLiteral("org.tovrin.Engine"));
         if (command.isEmpty()) {
             qWarning("no command in the editor's desktop entry");
@@ -337,36 +525,140 @@ private:
             qWarning("no editor window");
             return {};
         }
-        // "Проект" → "Открыть проект", the page's full name typed into Qt's dialog.
-        const QString page = workspace_ + "/compiled/source.nvk";
-        if (!desktop_.keys(window->id, {"alt", "Down", "Return"})) {
+        return window->id;
+    }
+
+    // Whether the editor's text comes to be `text` (CR LF lines).
+    bool showsText(QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString shown;
+        const auto found = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
+            const auto view = program.named("text", QStringLiteral("Текст проекта"));
+            shown = view ? view->text : QString();
+            return view && view->text == text;
+        });
+        if (!found) {
+            qWarning("the editor shows %s, not %s", qPrintable(shown), qPrintable(text));
+        }
+        return found.has_value();
+    }
+
+    // Whether the quiz's pages window comes to list `pages`.
+    bool listsPages(const QStringList& pages) {
+        QStringList listed;
+        const auto found = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
+            const auto list = program.named("list", QStringLiteral("Страницы викторины"));
+            listed.clear();
+            for (const AccessibleNode& item : list ? list->findAll([](const AccessibleNode& node) {
+                     return node.role == "list item";
+                 })
+                                                   : QList<AccessibleNode>{}) {
+                listed.append(item.name);
+            }
+            return listed == pages;
+        });
+        if (!found) {
+            qWarning("the quiz's pages on the bus: %s", qPrintable(listed.join(" | ")));
+        }
+        return found.has_value();
+    }
+
+    // Presses the editor's button `name` through the bus, as a screen reader does.
+    bool press(const QString& name) {
+        const auto program = bus_.waitFor(kEditor, [&](const AccessibleNode& node) {
+            return node.named("push button", name).has_value();
+        });
+        return program && bus_.act(kEditor, program->named("push button", name)->path,
+                                   QStringLiteral("Press"));
+    }
+
+    // In Qt's file dialog titled `title` (any dialog but the editor when empty), the full name
+    // typed and taken.
+    bool chooseFile(const QString& title, const QString& path) {
+        const auto dialog = desktop_.waitForWindow([&](const ShownWindow& shown) {
+            return title.isEmpty() ? shown.geometry.width() > 200 && shown.name != kEditorTitle &&
+                                         shown.name != kEditor &&
+                                         shown.name != QStringLiteral("Страницы викторины")
+                                   : shown.name == title;
+        });
+        return dialog && typeInto(dialog->id, path) && desktop_.keys(dialog->id, {"Return"}) &&
+               desktop_.waitUntilGone(dialog->id);
+    }
+
+    // Types `text` into the field that has the focus in the window, over what it held, until the
+    // bus shows the field holding it. (xdotool drops letters it has to map to a key of its own,
+    // as Cyrillic ones, so the names typed here are Latin; the window tests take Cyrillic ones.)
+    bool typeInto(const QString& window, const QString& text) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!desktop_.keys(window, {"ctrl+a"}) || !desktop_.type(window, text)) {
+                return false;
+            }
+            const auto typed = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
+                return program
+                    .find([&](const AccessibleNode& node) {
+                        return node.has("focused") && node.text == text;
+                    })
+                    .has_value();
+            });
+            if (typed) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The text of the box the editor shows next, answered with Return.
+    QString answerBox(const QString& editor) {
+        const auto said = bus_.waitFor(
+            kEditor, [](const AccessibleNode& program) { return shownBox(program).has_value(); });
+        const auto box = desktop_.waitForWindow([&](const ShownWindow& window) {
+            return window.name == kEditorTitle && window.id != editor;
+        });
+        if (!said || !box) {
             return {};
         }
-        const auto dialog = desktop_.waitForWindow([&](const ShownWindow& shownWindow) {
-            return shownWindow.id != window->id && shownWindow.geometry.width() > 200 &&
-                   shownWindow.name != kEditorTitle && shownWindow.name != kEditor;
-        });
-        if (!dialog || !desktop_.keys(dialog->id, {"ctrl+a"}) || !desktop_.type(dialog->id, page) ||
-            !desktop_.keys(dialog->id, {"Return"})) {
+        const QString text = boxText(*shownBox(*said));
+        desktop_.keys(box->id, {"Return"});
+        desktop_.waitUntilGone(box->id);
+        return text;
+    }
+
+    // Three seconds of a quiet tone, 44.1 kHz mono, as FLAC.
+    static void writeFlac(const QString& path) {
+        std::vector<short> samples(3 * 44100);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<short>(i % 100 * 40 - 2000);
+        }
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(path.toUtf8().constData(), SFM_WRITE, &info);
+        QVERIFY(file != nullptr);
+        sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(file);
+    }
+
+    // Starts the editor as its desktop entry does (the first start makes the workspace) and
+    // opens the sample quiz's page 1 through "Проект" → "Открыть проект"; the editor's window.
+    QString openSampleInTheEditor() {
+        const QString editor = startTheEditor();
+        if (editor.isEmpty()) {
+            return {};
+        }
+        // "Проект" → "Открыть проект", the page's full name typed into Qt's dialog.
+        const QString page = workspace_ + "/compiled/source.nvk";
+        if (!desktop_.keys(editor, {"alt", "Down", "Return"}) || !chooseFile(QString(), page)) {
             qWarning("no dialog to open the page in");
             return {};
         }
-        QFile file(page);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        const QString text =
-            QString::fromStdString(tovrin::cp1251::toUtf8(file.readAll().toStdString()))
-                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const auto opened = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
-            const auto view = program.named("text", QStringLiteral("Текст проекта"));
-            return view && view->text == text;
-        });
-        if (!opened || !desktop_.giveFocus(window->id)) {
+        if (!showsText(
+                QString::fromStdString(tovrin::cp1251::toUtf8(readFile(page).toStdString()))) ||
+            !desktop_.giveFocus(editor)) {
             qWarning("the editor does not show the sample's page 1");
             return {};
         }
-        return window->id;
+        return editor;
     }
 
     // The page plays the quiz in `folder` as the reader does, in the browser, offline: page 1's
