@@ -2,13 +2,13 @@
 // What a new user does with the installed kit, started as the desktop's menu starts it: a fresh
 // home folder, a Russian locale, a private X display with a window manager, the accessibility
 // bus and the sound server. In the editor: a new quiz of three pages made with a picture and
-// music, played, exported, and its page 1 brought back from the version history; and on the
-// sample quiz, from the keyboard: "Проверить
-// викторину" finds nothing, "Играть" shows the unsaved page in the reader, whose "Оформление"
-// offers its themes, "Сохранить как веб-страницу…" writes a page; nvexport writes one too;
-// both pages play page 1 in Debian's chromium with the quiz's own picture and music, no error
-// box, the reader's places and a theme; the manual pages render. The kit is installed
-// into a staging prefix first, unless TOVRIN_PREFIX names one already installed (the .deb).
+// music, played, exported, and its page 1 brought back from the version history. On the sample
+// quiz, from the keyboard: "Проверить викторину" finds nothing, "Играть" shows the unsaved page
+// in the reader, whose "Оформление" offers its themes, "Сохранить как веб-страницу…" writes a
+// page; nvexport writes one too; both pages play page 1 in Debian's chromium with the quiz's own
+// picture and music, no error box, the reader's places and a theme; the manual pages render. The
+// kit is installed into a staging prefix first, unless TOVRIN_PREFIX names one already installed
+// (the .deb).
 #include <signal.h>
 #include <sndfile.h>
 
