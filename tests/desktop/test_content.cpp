@@ -172,7 +172,8 @@ private slots:
     }
 
     // What authors asked after their first quiz: the answers' places on screen differ from their
-    // line order, and every save also writes page 1, so a quiz of several pages needs an order.
+    // line order, and every save also writes page 1, so a quiz of several pages needs an order,
+    // or the quiz menu, which takes in the picture and music and keeps every page's versions.
     void referenceAnswersAuthorsQuestions_data() {
         QTest::addColumn<QString>("explained");
         QTest::newRow("the answer buttons on screen")
@@ -182,6 +183,12 @@ private slots:
             << QString::fromUtf8("Первую страницу сохраните последней");
         QTest::newRow("where the fixed files go")
             << QString::fromUtf8("от папки, в которой запущен редактор");
+        QTest::newRow("a quiz made with its own menu")
+            << QString::fromUtf8("«Викторина», «Новая викторина…»");
+        QTest::newRow("a picture and music taken in")
+            << QString::fromUtf8("png, gif и webp превращаются в jpg");
+        QTest::newRow("a page written over comes back")
+            << QString::fromUtf8("«Викторина», «Восстановить прежнюю версию…»");
     }
     void referenceAnswersAuthorsQuestions() {
         QFETCH(QString, explained);
