@@ -23,6 +23,8 @@ inline constexpr std::string_view kQuizFull =
     "В викторине уже семь страниц: больше читалка не открывает";
 inline constexpr std::string_view kPageNotKept =
     "Страница «%s» не изменена: её прежнее содержимое не удалось сохранить в истории версий";
+inline constexpr std::string_view kPageNotSaved = "Страница «%s» не сохранена. %s";
+inline constexpr std::string_view kPageNotAdded = "Страница не добавлена. %s";
 inline constexpr std::string_view kPageNotRemoved = "Страница «%s» не удалена. %s";
 inline constexpr std::string_view kPageNotMoved = "Страница «%s» не перемещена. %s";
 inline constexpr std::string_view kInvalidQuizName =
@@ -32,6 +34,8 @@ inline constexpr std::string_view kQuizFolderNotEmpty =
     "В папке «%s» уже есть файлы: новая викторина начинается в пустой папке, чтобы в ней не "
     "оказалось чужих страниц, картинок и музыки";
 // The quiz's picture and music.
+inline constexpr std::string_view kMusicRefused = "Музыку «%s» читалка не откроет: %s";
+inline constexpr std::string_view kMusicNotWritten = "Музыка «%s» не записана. %s";
 inline constexpr std::string_view kMusicNotKept =
     "Музыка «%s» не заменена: её прежнее содержимое не удалось сохранить в истории версий";
 inline constexpr std::string_view kMusicTooLong =

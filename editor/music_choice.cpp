@@ -10,7 +10,6 @@
 #include "message_box.h"
 #include "music_preview.h"
 #include "page_files.h"
-#include "sound_stream.h"
 
 namespace tovrin::editor {
 
@@ -35,7 +34,7 @@ void MusicChoice::choose(const std::string& folder) {
     lastFolder_ = dialog.directory().path();
     const std::string chosen = dialog.selectedFiles().first().toStdString();
     // Opened as the reader opens its music: what it refuses is refused now, in its words.
-    const std::int64_t durationUs = music::SoundStream(chosen).durationUs();
+    const std::int64_t durationUs = musicLengthUs(chosen);
     MusicPreview preview(chosen, durationUs, window_);
     if (preview.exec() != QDialog::Accepted) {
         return;

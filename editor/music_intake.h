@@ -15,10 +15,14 @@ namespace tovrin::editor {
 
 enum class MusicTaken { Done, Cancelled };
 
-// The sound file `chosen` as the music of the quiz in `folder` (program file names). Fails as
-// the reader's music open fails for it, as a save fails, and when the music is too long for a
-// WAV or the old music cannot be kept; Cancelled when `progress` says so. Either way the quiz's
-// music is as it was unless Done.
+// The length of the sound file `chosen` (a program file name) as the reader's decoder opens it.
+// Fails, in Russian with the reader's message, when the reader would not open it.
+std::int64_t musicLengthUs(std::string_view chosen);
+
+// The sound file `chosen` as the music of the quiz in `folder` (program file names). Fails, in
+// Russian, with the reader's message when the reader would not open it, with the save's when the
+// music cannot be written, and when it is too long for a WAV or the old music cannot be kept;
+// Cancelled when `progress` says so. Either way the quiz's music is as it was unless Done.
 MusicTaken takeMusic(const std::string& folder, std::string_view chosen, VersionHistory& history,
                      const music::TranscodeProgress& progress = {});
 

@@ -93,7 +93,11 @@ std::string insertPicture(const std::string& folder, const std::string& chosen,
         refuse(chosen,
                tovrin::texts::formatMessage(texts::kPictureNotKept, {fullPathText(target)}));
     }
-    replaceFileContents(target, bytes);
+    try {
+        replaceFileContents(target, bytes);
+    } catch (const Exception& failure) {
+        refuse(chosen, failure.Message());
+    }
     return name;
 }
 

@@ -102,7 +102,12 @@ void QuizCommands::savePage() {
     if (!history_.keep(file)) {
         throw Exception(tovrin::texts::formatMessage(texts::kPageNotKept, {fullPathText(file)}));
     }
-    document_.SaveFile(file);
+    try {
+        document_.SaveFile(file);
+    } catch (const Exception& failure) {
+        throw Exception(tovrin::texts::formatMessage(texts::kPageNotSaved,
+                                                     {fullPathText(file), failure.Message()}));
+    }
 }
 
 void QuizCommands::addPage() {

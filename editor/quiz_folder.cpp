@@ -85,7 +85,11 @@ std::size_t QuizFolder::addPage(std::string_view text) {
     if (number == player::kPageCount) {
         throw Exception(std::string(texts::kQuizFull));
     }
-    replaceFileContents(pageFile(number + 1), text);
+    try {
+        replaceFileContents(pageFile(number + 1), text);
+    } catch (const Exception& failure) {
+        throw Exception(tovrin::texts::formatMessage(texts::kPageNotAdded, {failure.Message()}));
+    }
     return number + 1;
 }
 

@@ -40,7 +40,7 @@ public:
     std::vector<QuizPage> pages() const;
 
     // A new page after the last one, holding `text` (Windows-1251); its number. Fails when the
-    // quiz has all seven pages, or as the save fails.
+    // quiz has all seven pages, or with "Страница не добавлена." and the save's failure.
     std::size_t addPage(std::string_view text);
     // Removes the page; every later page moves up one place.
     void removePage(std::size_t number);

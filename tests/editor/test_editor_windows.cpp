@@ -666,7 +666,8 @@ private slots:
         QCOMPARE(answerer.boxes().size(), 2);
         QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
         // libsndfile's own words, as the reader's error box gives them.
-        QCOMPARE(answerer.boxes()[1].text, QString("Format not recognised."));
+        QCOMPARE(answerer.boxes()[1].text,
+                 QString("Музыку «bad.mp3» читалка не откроет: Format not recognised."));
         QCOMPARE(workspace_->read("compiled/music.wav"), oldMusic);
 
         answerer.clearBoxes();

@@ -113,15 +113,16 @@ private slots:
     void theOldMusicStaysWhenTheNewDoesNotCome_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("failure");
+        const QString writing = "Музыка «%1/quiz/music.wav» не записана. Cannot create file";
         QTest::newRow("cancelled") << "cancel" << QString();
         QTest::newRow("not sound") << "text"
-                                   << "EMCIDeviceError";
+                                   << "Музыку «chosen.mp3» читалка не откроет: Format not "
+                                      "recognised.";
         QTest::newRow("a folder chosen") << "folder"
-                                         << "EFOpenError";
-        QTest::newRow("music.wav a folder") << "music folder"
-                                            << "EFCreateError";
-        QTest::newRow("no quiz folder") << "no quiz"
-                                        << "EFCreateError";
+                                         << "Музыку «chosen» читалка не откроет: Cannot open file";
+        QTest::newRow("music.wav a folder") << "music folder" << writing;
+        QTest::newRow("no quiz folder")
+            << "no quiz" << QString(writing).replace("/quiz/", "/missing/");
     }
     void theOldMusicStaysWhenTheNewDoesNotCome() {
         QFETCH(QString, setup);
@@ -146,14 +147,12 @@ private slots:
         try {
             const auto taken = takeMusic(quiz, chosen, *history_, [](double) { return false; });
             QCOMPARE(taken, MusicTaken::Cancelled);
-        } catch (const tovrin::EMCIDeviceError&) {
-            thrown = "EMCIDeviceError";
-        } catch (const tovrin::EFOpenError&) {
-            thrown = "EFOpenError";
-        } catch (const tovrin::EFCreateError&) {
-            thrown = "EFCreateError";
+        } catch (const tovrin::Exception& caught) {
+            thrown = QString::fromStdString(caught.Message());
         }
-        QCOMPARE(thrown, failure);
+        const QString expected = QString(failure).replace("%1", folder_->path());
+        QVERIFY2(expected.isEmpty() ? thrown.isEmpty() : thrown.startsWith(expected),
+                 qPrintable(thrown));
         QCOMPARE(quizFiles(), before);
         if (setup != "music folder") {
             QCOMPARE(readBytes("quiz/music.wav"), oldMusic_);

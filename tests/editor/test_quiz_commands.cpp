@@ -2,6 +2,8 @@
 // The commands on the quiz being made, over a real folder and the editor's document: which page
 // the text is as pages are opened, saved, added, removed and moved, and an earlier version
 // brought back.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QTest>
 #include <memory>
@@ -72,6 +74,55 @@ private slots:
         document_->SetText("new\r\n");
         QVERIFY_THROWS_EXCEPTION(tovrin::Exception, commands_->savePage());
         QCOMPARE(readBytes("compiled/source.nvk"), QByteArray("page 1\r\n"));
+    }
+
+    // A page that cannot be written says so in Russian, naming the page and the system's
+    // reason; the text and the quiz's other pages stay as they were.
+    void aPageThatCannotBeWrittenSaysWhichAndWhy_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        const QString notSaved =
+            "Страница «%1/compiled/source.nvk» не сохранена. Cannot create file";
+        QTest::newRow("saved, its file a folder") << "page a folder"
+                                                  << "save" << notSaved;
+        QTest::newRow("saved, its file a pipe") << "page a pipe"
+                                                << "save" << notSaved;
+        QTest::newRow("saved, the quiz's folder gone") << "no folder"
+                                                       << "save" << notSaved;
+        QTest::newRow("added, the quiz's folder gone")
+            << "no folder"
+            << "add"
+            << "Страница не добавлена. Cannot create file";
+    }
+    void aPageThatCannotBeWrittenSaysWhichAndWhy() {
+        QFETCH(QString, setup);
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        if (setup == "no folder") {
+            QVERIFY(QDir("compiled").removeRecursively());
+        } else {
+            QVERIFY(QFile::remove("compiled/source.nvk"));
+            if (setup == "page a folder") {
+                QVERIFY(QDir().mkdir("compiled/source.nvk"));
+            } else {
+                QCOMPARE(::mkfifo("compiled/source.nvk", 0600), 0);
+            }
+        }
+        document_->SetText("new\r\n");
+        QString thrown;
+        try {
+            command == "save" ? commands_->savePage() : commands_->addPage();
+        } catch (const tovrin::Exception& failure) {
+            thrown = QString::fromStdString(failure.Message());
+        }
+        QVERIFY2(thrown.startsWith(QString(said).replace("%1", folder_->path())),
+                 qPrintable(thrown));
+        QCOMPARE(text(), QByteArray("new\r\n"));
+        QCOMPARE(commands_->page(), std::size_t{1});
+        if (setup != "no folder") {
+            QCOMPARE(readBytes("compiled/source2.nvk"), QByteArray("page 2\r\n"));
+        }
     }
 
     // A new page is the template, and the text is that page.
