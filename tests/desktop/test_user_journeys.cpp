@@ -10,7 +10,6 @@
 // kit is installed into a staging prefix first, unless TOVRIN_PREFIX names one already installed
 // (the .deb).
 #include <signal.h>
-#include <sndfile.h>
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +33,7 @@
 #include "devtools_browser.h"
 #include "installed_kit.h"
 #include "project_document.h"
+#include "wave_fixture.h"
 
 using tovrin::e2e::AccessibilityBus;
 using tovrin::e2e::AccessibleNode;
@@ -64,6 +64,18 @@ QByteArray readFile(const QString& path) {
 }
 
 // The processes running the program `path`.
+// The names of the items of the list `name` in the program's tree, in order.
+QStringList listItems(const AccessibleNode& program, const QString& name) {
+    QStringList items;
+    if (const auto list = program.named("list", name)) {
+        for (const AccessibleNode& item :
+             list->findAll([](const AccessibleNode& node) { return node.role == "list item"; })) {
+            items.append(item.name);
+        }
+    }
+    return items;
+}
+
 QList<pid_t> processesOf(const QString& path) {
     const QString program = QFileInfo(path).canonicalFilePath();
     QList<pid_t> found;
@@ -160,13 +172,7 @@ private slots:
         // The box answered, "Оформление" opened from the keyboard: its themes on the bus. (The
         // installed kit's root has no ImageMagick to take a picture of the window; the colours
         // are test_reader_window's and test_reader_and_page's.)
-        const auto box = desktop_.waitForWindow([](const ShownWindow& window) {
-            return window.name == QStringLiteral("Tovrin Engine Reader") &&
-                   window.geometry.height() < 400;
-        });
-        QVERIFY2(box, "no window for the reader's box");
-        QVERIFY(desktop_.keys(box->id, {"Return"}));
-        QVERIFY(desktop_.waitUntilGone(box->id));
+        QVERIFY2(answerReaderBox(), "no window for the reader's box");
         const QString caption = slotOf(workspace_ + "/compiled/source.nvk", 1);
         const auto window =
             desktop_.waitForWindow([&](const ShownWindow& shown) { return shown.name == caption; });
@@ -199,16 +205,7 @@ private slots:
                                    "2. " + slotOf(compiled + "/source2.nvk", 1)};
         QStringList pages;
         const auto listed = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
-            const auto list = program.find([](const AccessibleNode& node) {
-                return node.name == QStringLiteral("Страницы викторины") && node.role == "list";
-            });
-            pages.clear();
-            for (const AccessibleNode& item : list ? list->findAll([](const AccessibleNode& node) {
-                     return node.role == "list item";
-                 })
-                                                   : QList<AccessibleNode>{}) {
-                pages.append(item.name);
-            }
+            pages = listItems(program, QStringLiteral("Страницы викторины"));
             return pages.mid(0, 2) == expected;
         });
         QVERIFY2(listed, qPrintable("the quiz's pages on the bus: " + pages.join(" | ")));
@@ -245,7 +242,8 @@ private slots:
         photo.fill(QColor(40, 160, 90));
         QVERIFY(photo.save(home_->path() + "/klass.png"));
         const QString flac = home_->path() + "/pesnya.flac";
-        writeFlac(flac);
+        // Three seconds of a quiet tone.
+        QVERIFY(tovrin::test::writeFlac(flac, tovrin::test::quietTone(3 * 44100), 44100));
 
         // "Викторина" → "Новая викторина…", named in its box.
         QVERIFY(desktop_.keys(editor, {"alt", "Left", "Down", "Return"}));
@@ -347,13 +345,7 @@ private slots:
             } else {
                 QVERIFY2(said.contains(QStringLiteral("source4.nvk")), qPrintable(said));
             }
-            const auto box = desktop_.waitForWindow([](const ShownWindow& window) {
-                return window.name == QStringLiteral("Tovrin Engine Reader") &&
-                       window.geometry.height() < 400;
-            });
-            QVERIFY2(box, "no window for the reader's box");
-            QVERIFY(desktop_.keys(box->id, {"Return"}));
-            QVERIFY(desktop_.waitUntilGone(box->id));
+            QVERIFY2(answerReaderBox(), "no window for the reader's box");
         }
         for (const pid_t id : processesOf(kit_.program(kReader))) {
             ::kill(id, SIGKILL);
@@ -388,14 +380,7 @@ private slots:
         QVERIFY(desktop_.keys(editor, {"alt", "Left", "Down", "Up", "Return"}));
         QStringList versions;
         const auto listed = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
-            const auto list = program.named("list", QStringLiteral("Прежние версии"));
-            versions.clear();
-            for (const AccessibleNode& item : list ? list->findAll([](const AccessibleNode& node) {
-                     return node.role == "list item";
-                 })
-                                                   : QList<AccessibleNode>{}) {
-                versions.append(item.name);
-            }
+            versions = listItems(program, QStringLiteral("Прежние версии"));
             return !versions.isEmpty();
         });
         QVERIFY2(listed, "no versions on the bus");
@@ -547,14 +532,7 @@ private:
     bool listsPages(const QStringList& pages) {
         QStringList listed;
         const auto found = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
-            const auto list = program.named("list", QStringLiteral("Страницы викторины"));
-            listed.clear();
-            for (const AccessibleNode& item : list ? list->findAll([](const AccessibleNode& node) {
-                     return node.role == "list item";
-                 })
-                                                   : QList<AccessibleNode>{}) {
-                listed.append(item.name);
-            }
+            listed = listItems(program, QStringLiteral("Страницы викторины"));
             return listed == pages;
         });
         if (!found) {
@@ -607,6 +585,15 @@ private:
         return false;
     }
 
+    // Whether a box of the reader's comes, and goes once answered with Return.
+    bool answerReaderBox() {
+        const auto box = desktop_.waitForWindow([](const ShownWindow& window) {
+            return window.name == QStringLiteral("Tovrin Engine Reader") &&
+                   window.geometry.height() < 400;
+        });
+        return box && desktop_.keys(box->id, {"Return"}) && desktop_.waitUntilGone(box->id);
+    }
+
     // The text of the box the editor shows next, answered with Return.
     QString answerBox(const QString& editor) {
         const auto said = bus_.waitFor(
@@ -621,22 +608,6 @@ private:
         desktop_.keys(box->id, {"Return"});
         desktop_.waitUntilGone(box->id);
         return text;
-    }
-
-    // Three seconds of a quiet tone, 44.1 kHz mono, as FLAC.
-    static void writeFlac(const QString& path) {
-        std::vector<short> samples(3 * 44100);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            samples[i] = static_cast<short>(i % 100 * 40 - 2000);
-        }
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 1;
-        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        SNDFILE* file = sf_open(path.toUtf8().constData(), SFM_WRITE, &info);
-        QVERIFY(file != nullptr);
-        sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-        sf_close(file);
     }
 
     // Starts the editor as its desktop entry does (the first start makes the workspace) and

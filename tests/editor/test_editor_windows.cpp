@@ -626,18 +626,8 @@ private slots:
         QVERIFY(copySampleQuiz());
         const QByteArray oldMusic = workspace_->read("compiled/music.wav");
         // Two seconds of a quiet tone, 22.05 kHz mono.
-        std::vector<short> samples(44100);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            samples[i] = static_cast<short>(i % 100 * 40 - 2000);
-        }
-        SF_INFO info{};
-        info.samplerate = 22050;
-        info.channels = 1;
-        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        SNDFILE* flac = sf_open(workspace_->name("chosen.flac").c_str(), SFM_WRITE, &info);
-        QVERIFY(flac != nullptr);
-        sf_writef_short(flac, samples.data(), static_cast<sf_count_t>(samples.size()));
-        sf_close(flac);
+        QVERIFY(tovrin::test::writeFlac(workspace_->path("chosen.flac"),
+                                        tovrin::test::quietTone(44100), 22050));
         workspace_->write("bad.mp3", "не музыка");
         Form2->show();
         auto* item = namedChild<QAction>(Form2, "chooseMusicItem");

@@ -34,18 +34,6 @@ std::vector<short> rampSamples() {
     return samples;
 }
 
-void writeFlac(const QString& path, const std::vector<short>& samples) {
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
-    QVERIFY(file != nullptr);
-    QCOMPARE(sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size())),
-             static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
-}
-
 }  // namespace
 
 class TestMusicIntake : public QObject {
@@ -78,7 +66,7 @@ private slots:
     // music it replaced is in the history.
     void aFlacBecomesTheQuizWave() {
         const std::vector<short> samples = rampSamples();
-        writeFlac("chosen.flac", samples);
+        QVERIFY(tovrin::test::writeFlac("chosen.flac", samples, kRate));
         std::vector<double> told;
         const auto taken = takeMusic("quiz", "chosen.flac", *history_, [&](double done) {
             told.push_back(done);
@@ -127,7 +115,7 @@ private slots:
     void theOldMusicStaysWhenTheNewDoesNotCome() {
         QFETCH(QString, setup);
         QFETCH(QString, failure);
-        writeFlac("chosen.flac", rampSamples());
+        QVERIFY(tovrin::test::writeFlac("chosen.flac", rampSamples(), kRate));
         std::string chosen = "chosen.flac";
         std::string quiz = "quiz";
         if (setup == "text") {

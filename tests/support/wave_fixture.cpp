@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "wave_fixture.h"
 
+#include <sndfile.h>
+
 #include <QFile>
 #include <QtEndian>
 #include <cmath>
@@ -69,6 +71,28 @@ void writeSilentWave(const QString& path, int seconds) {
     const QByteArray header = waveHeader(frames, kRate, kChannels);
     file.write(header);
     file.resize(header.size() + frames * kChannels * 2);
+}
+
+std::vector<short> quietTone(int frames) {
+    std::vector<short> samples(static_cast<std::size_t>(frames));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<short>(i % 100 * 40 - 2000);
+    }
+    return samples;
+}
+
+bool writeFlac(const QString& path, const std::vector<short>& samples, int sampleRate) {
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.toUtf8().constData(), SFM_WRITE, &info);
+    if (file == nullptr) {
+        return false;
+    }
+    const auto frames = static_cast<sf_count_t>(samples.size());
+    const bool written = sf_writef_short(file, samples.data(), frames) == frames;
+    return sf_close(file) == 0 && written;
 }
 
 }  // namespace tovrin::test
