@@ -66,24 +66,30 @@ std::string insertPicture(const std::string& folder, const std::string& chosen,
     if (intake == PictureIntake::Refused) {
         refuse(chosen, texts::kPictureTypeRefused);
     }
-    std::string bytes;
+    // A copied picture's bytes as they were read, or the JPEG made of one: never both, and never
+    // a copy of either, since a bitmap may be a gigabyte.
+    picture::PictureBytes copied;
+    std::string made;
     if (intake == PictureIntake::Copied) {
         if (const auto failure = readerPictureFailure(chosen)) {
             refuse(chosen, *failure);
         }
-        const picture::PictureBytes read = picture::readPictureFile(chosen);
-        bytes.assign(read.begin(), read.end());
+        copied = picture::readPictureFile(chosen);
     } else {
         const auto type = picture::foreignPictureFor(picture::pictureExtension(chosen));
         try {
             const auto decoded =
                 picture::HelperPicture::loadForeign(*type, picture::openPictureFile(chosen), spare,
                                                     {kLargestMadeJpegSide, kLargestMadeJpegSide});
-            bytes = jpegOf(decoded->pixels());
+            made = jpegOf(decoded->pixels());
         } catch (const Exception& failure) {
             refuse(chosen, failure.Message());
         }
     }
+    const std::string_view bytes =
+        intake == PictureIntake::Copied
+            ? std::string_view(reinterpret_cast<const char*>(copied.data()), copied.size())
+            : std::string_view(made);
     const std::string name = pictureNameInQuiz(chosen, intake);
     const std::string target = folder + '/' + name;
     if (intake == PictureIntake::Copied && sameFile(chosen, target)) {
