@@ -310,10 +310,8 @@ void TForm2::insertPicture() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    picture::HelperProcess none;
-    const std::string name =
-        editor::insertPicture(quizCommands_.quiz().folder(),
-                              dialog.selectedFiles().first().toStdString(), history_, none);
+    const std::string name = editor::insertPicture(
+        quizCommands_.quiz().folder(), dialog.selectedFiles().first().toStdString(), history_);
     quizCommands_.setPicture(name);
     if (quizPagesWindow_ != nullptr) {
         quizPagesWindow_->refresh();

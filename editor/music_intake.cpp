@@ -16,11 +16,6 @@ namespace tovrin::editor {
 
 namespace {
 
-std::string fileNameOf(std::string_view name) {
-    const std::string full = fullPathText(name);
-    return full.substr(full.rfind('/') + 1);
-}
-
 // The reader's decoder opening the file fails as the reader's music would; anything else that
 // fails is the writing's.
 template <typename Step>
@@ -29,10 +24,10 @@ auto asMusicFailure(std::string_view chosen, const std::string& music, Step step
         return step();
     } catch (const EMCIDeviceError& failure) {
         throw Exception(tovrin::texts::formatMessage(texts::kMusicRefused,
-                                                     {fileNameOf(chosen), failure.Message()}));
+                                                     {fileNameText(chosen), failure.Message()}));
     } catch (const EFOpenError& failure) {
         throw Exception(tovrin::texts::formatMessage(texts::kMusicRefused,
-                                                     {fileNameOf(chosen), failure.Message()}));
+                                                     {fileNameText(chosen), failure.Message()}));
     } catch (const EFCreateError& failure) {
         throw Exception(tovrin::texts::formatMessage(texts::kMusicNotWritten,
                                                      {fullPathText(music), failure.Message()}));
@@ -57,7 +52,7 @@ MusicTaken takeMusic(const std::string& folder, std::string_view chosen, Version
             switch (music::writeSoundAsWave(chosen, fd, progress)) {
                 case music::WaveWritten::TooLong:
                     throw Exception(
-                        tovrin::texts::formatMessage(texts::kMusicTooLong, {fileNameOf(chosen)}));
+                        tovrin::texts::formatMessage(texts::kMusicTooLong, {fileNameText(chosen)}));
                 case music::WaveWritten::Stopped:
                     return false;
                 case music::WaveWritten::Done:

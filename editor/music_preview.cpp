@@ -23,7 +23,7 @@ MusicPreview::MusicPreview(std::string name, std::int64_t durationUs, QWidget* p
     : QDialog(parent), name_(std::move(name)), durationUs_(durationUs) {
     setObjectName(QStringLiteral("musicPreview"));
     setWindowTitle(QStringLiteral("Выбрать музыку"));
-    const QString fileName = QString::fromStdString(fullPathText(name_)).section('/', -1);
+    const QString fileName = QString::fromStdString(fileNameText(name_));
     about_ = new QLabel(QStringLiteral("«%1», %2. Она станет музыкой викторины (music.wav).")
                             .arg(fileName, QString::fromStdString(musicLengthText(durationUs_))),
                         this);

@@ -9,11 +9,9 @@
 
 #include "editor_texts.h"
 #include "failures.h"
-#include "foreign_pictures.h"
-#include "helper_picture.h"
-#include "picture_file.h"
+#include "picture_insertion.h"
 #include "picture_intake.h"
-#include "picture_types.h"
+#include "reader_quiz_probes.h"
 
 namespace tovrin::editor {
 namespace {
@@ -24,20 +22,8 @@ constexpr std::chrono::milliseconds kPreviewDeadline{2000};
 
 std::unique_ptr<picture::HelperPicture> drawnPreview(const std::string& name,
                                                      PictureIntake intake) {
-    picture::HelperProcess none;
-    const OpenedFile file = picture::openPictureFile(name);
-    if (intake == PictureIntake::Copied) {
-        auto drawn = picture::HelperPicture::load(picture::pictureTypeOf(name), file, none,
-                                                  kPreviewBox, kPreviewDeadline);
-        drawn->finishDecode();
-        if (const auto failure = drawn->takeDecodeFailure()) {
-            throw picture::jpegFailure(*failure);
-        }
-        return drawn;
-    }
-    return picture::HelperPicture::loadForeign(
-        *picture::foreignPictureFor(picture::pictureExtension(name)), file, none, kPreviewBox,
-        kPreviewDeadline);
+    return intake == PictureIntake::Copied ? drawnAsTheReader(name, kPreviewBox, kPreviewDeadline)
+                                           : drawnForeign(name, kPreviewBox, kPreviewDeadline);
 }
 
 }  // namespace

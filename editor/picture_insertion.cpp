@@ -11,12 +11,11 @@
 #include "failure_texts.h"
 #include "failures.h"
 #include "file_names.h"
-#include "file_read.h"
 #include "file_replace.h"
 #include "foreign_pictures.h"
-#include "helper_picture.h"
 #include "picture_file.h"
 #include "picture_intake.h"
+#include "picture_texts.h"
 #include "picture_types.h"
 #include "reader_quiz_probes.h"
 
@@ -25,14 +24,9 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 
-std::string fileNameOf(const std::string& name) {
-    const std::string full = fullPathText(name);
-    return full.substr(full.rfind('/') + 1);
-}
-
 [[noreturn]] void refuse(const std::string& chosen, std::string_view why) {
     throw Exception(
-        tovrin::texts::formatMessage(texts::kPictureNotInserted, {fileNameOf(chosen), why}));
+        tovrin::texts::formatMessage(texts::kPictureNotInserted, {fileNameText(chosen), why}));
 }
 
 // The helper's pixels over white, as a JPEG: it has no transparency.
@@ -60,8 +54,19 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::unique_ptr<picture::HelperPicture> drawnForeign(std::string_view name, picture::PixelSize box,
+                                                     std::chrono::milliseconds deadline) {
+    const auto type = picture::foreignPictureFor(picture::pictureExtension(name));
+    if (!type) {
+        throw EInvalidGraphic(std::string(picture::texts::kForeignNotValid));
+    }
+    picture::HelperProcess none;
+    return picture::HelperPicture::loadForeign(*type, picture::openPictureFile(name), none, box,
+                                               deadline);
+}
+
 std::string insertPicture(const std::string& folder, const std::string& chosen,
-                          VersionHistory& history, picture::HelperProcess& spare) {
+                          VersionHistory& history) {
     const PictureIntake intake = pictureIntakeOf(chosen);
     if (intake == PictureIntake::Refused) {
         refuse(chosen, texts::kPictureTypeRefused);
@@ -76,12 +81,9 @@ std::string insertPicture(const std::string& folder, const std::string& chosen,
         }
         copied = picture::readPictureFile(chosen);
     } else {
-        const auto type = picture::foreignPictureFor(picture::pictureExtension(chosen));
         try {
-            const auto decoded =
-                picture::HelperPicture::loadForeign(*type, picture::openPictureFile(chosen), spare,
-                                                    {kLargestMadeJpegSide, kLargestMadeJpegSide});
-            made = jpegOf(decoded->pixels());
+            made = jpegOf(
+                drawnForeign(chosen, {kLargestMadeJpegSide, kLargestMadeJpegSide})->pixels());
         } catch (const Exception& failure) {
             refuse(chosen, failure.Message());
         }

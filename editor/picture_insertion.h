@@ -4,9 +4,12 @@
 // GIF or WebP, written there as a JPEG of the pixels the helper decoded.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <string_view>
 
-#include "helper_process.h"
+#include "helper_picture.h"
 #include "version_history.h"
 
 namespace tovrin::editor {
@@ -15,11 +18,17 @@ namespace tovrin::editor {
 // the picture in a box a few hundred pixels wide.
 inline constexpr int kLargestMadeJpegSide = 4096;
 
+// The PNG, GIF or WebP file `name` (a program file name, its type by its extension) decoded by
+// the picture helper and drawn fitted into `box`. Fails as the helper's load fails.
+std::unique_ptr<picture::HelperPicture> drawnForeign(
+    std::string_view name, picture::PixelSize box,
+    std::chrono::milliseconds deadline = picture::HelperPicture::kLoadDeadline);
+
 // Puts the picture `chosen` (a program file name) into the quiz in `folder` under the name
 // pictureNameInQuiz gives, keeping what a file of that name held first, and returns that name
 // (UTF-8). A picture the reader would refuse fails with its message, copying nothing; so does
-// one of a type it cannot take. `spare` is a helper started ahead, or none.
+// one of a type it cannot take.
 std::string insertPicture(const std::string& folder, const std::string& chosen,
-                          VersionHistory& history, picture::HelperProcess& spare);
+                          VersionHistory& history);
 
 }  // namespace tovrin::editor

@@ -138,14 +138,10 @@ void QuizPagesWindow::openChosen() {
 }
 
 void QuizPagesWindow::markEditedPage() {
+    // The list's rows are the pages listed, in order.
     for (int row = 0; row < pages_->count(); ++row) {
-        QListWidgetItem* item = pages_->item(row);
-        const auto number = static_cast<std::size_t>(item->data(kNumberRole).toInt());
-        for (const QuizPage& page : listed_) {
-            if (page.number == number) {
-                item->setText(pageText(page, number == commands_.page()));
-            }
-        }
+        const QuizPage& page = listed_[static_cast<std::size_t>(row)];
+        pages_->item(row)->setText(pageText(page, page.number == commands_.page()));
     }
 }
 

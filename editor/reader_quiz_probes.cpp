@@ -64,15 +64,22 @@ ReaderQuizProbes::ReaderQuizProbes() : buttonFont_(windowFont()), infoFont_(info
                         kWideContents;
 }
 
+std::unique_ptr<picture::HelperPicture> drawnAsTheReader(std::string_view name,
+                                                         picture::PixelSize box,
+                                                         std::chrono::milliseconds deadline) {
+    const picture::PictureType type = picture::pictureTypeOf(name);
+    picture::HelperProcess none;
+    auto drawn =
+        picture::HelperPicture::load(type, picture::openPictureFile(name), none, box, deadline);
+    drawn->finishDecode();
+    if (const auto failure = drawn->takeDecodeFailure()) {
+        throw picture::jpegFailure(*failure);
+    }
+    return drawn;
+}
+
 std::optional<std::string> readerPictureFailure(std::string_view name) {
-    return failureOf([name] {
-        picture::HelperProcess started;
-        const auto picture = picture::HelperPicture::load(name, started);
-        picture->finishDecode();
-        if (const auto failure = picture->takeDecodeFailure()) {
-            throw picture::jpegFailure(*failure);
-        }
-    });
+    return failureOf([name] { drawnAsTheReader(name); });
 }
 
 std::optional<std::string> ReaderQuizProbes::pictureFailure(std::string_view name) {

@@ -4,13 +4,23 @@
 #pragma once
 
 #include <QFont>
+#include <chrono>
+#include <memory>
 
+#include "helper_picture.h"
 #include "quiz_check.h"
 
 namespace tovrin::editor {
 
-// What the reader says of the picture file `name` (a program file name) as it loads and draws
-// it, or nothing when it shows it. Any thread.
+// The picture file `name` (a program file name) loaded as the reader loads it and drawn fitted
+// into `box`, its pixels waited for; fails as the reader's load and draw fail (a JPEG's decode
+// failure included). Any thread.
+std::unique_ptr<picture::HelperPicture> drawnAsTheReader(
+    std::string_view name, picture::PixelSize box = picture::kPictureBox,
+    std::chrono::milliseconds deadline = picture::HelperPicture::kLoadDeadline);
+
+// What the reader says of the picture file `name` as it loads and draws it, or nothing when it
+// shows it. Any thread.
 std::optional<std::string> readerPictureFailure(std::string_view name);
 
 class ReaderQuizProbes final : public QuizProbes {

@@ -33,4 +33,8 @@ std::string fullPathText(std::string_view name) {
     return path.lexically_normal().string();
 }
 
+std::string fileNameText(std::string_view name) {
+    return std::filesystem::path(fullPathText(name)).filename().string();
+}
+
 }  // namespace tovrin

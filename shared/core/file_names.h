@@ -22,4 +22,7 @@ std::string nameInFolder(std::string_view folder, std::string_view name);
 // resolved), for messages.
 std::string fullPathText(std::string_view name);
 
+// The file's own name, its full path's last part, for messages.
+std::string fileNameText(std::string_view name);
+
 }  // namespace tovrin

@@ -77,8 +77,7 @@ private slots:
         writeBytes(chosen, file);
         // What stood under the name before is kept.
         writeBytes("quiz/" + named, "an earlier picture");
-        tovrin::picture::HelperProcess none;
-        const std::string name = insertPicture("quiz", chosen.toStdString(), *history_, none);
+        const std::string name = insertPicture("quiz", chosen.toStdString(), *history_);
         QCOMPARE(QString::fromStdString(name), named);
         QCOMPARE(QImage("quiz/" + named).size(), size);
         if (named == chosen) {
@@ -113,10 +112,9 @@ private slots:
         if (QString(QTest::currentDataTag()).contains("gone")) {
             quiz = "gone";
         }
-        tovrin::picture::HelperProcess none;
         QString thrown;
         try {
-            insertPicture(quiz, chosen.toStdString(), *history_, none);
+            insertPicture(quiz, chosen.toStdString(), *history_);
         } catch (const tovrin::Exception& failure) {
             thrown = QString::fromStdString(failure.Message());
         }
