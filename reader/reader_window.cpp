@@ -23,6 +23,7 @@
 #include "system_colours.h"
 #include "window_fonts.h"
 #include "window_manager_hints.h"
+#include "window_texts.h"
 
 namespace tovrin::reader {
 
@@ -48,19 +49,23 @@ QPushButton* pushButton(QWidget* parent, const player::ControlPlace& row, const 
     return button;
 }
 
-QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
+QAction* menuItem(QMenu* menu, const player::ControlText& row) {
+    QAction* item = menu->addAction(QString::fromUtf8(row.text));
+    item->setObjectName(QString::fromUtf8(row.name));
     return item;
 }
 
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8);
+}
+
 // The window starts in the desktop's caption colour.
-static_assert((system_colour::kActiveCaption & 0xFFFFFFu) == player::kStartTheme.colour);
+static_assert(system_colour::kActiveCaption == player::kStartTheme.colour);
 
 }  // namespace
 
 TForm1::TForm1() {
-    setWindowTitle(QStringLiteral("Tovrin Engine Reader"));
+    setWindowTitle(text(player::kWindowCaption));
     setFont(windowFont());
 
     QPalette colours = palette();
@@ -110,23 +115,23 @@ void TForm1::createControls() {
     B = pushButton(clientArea_, controlPlace("B"), QStringLiteral("B"));
     C = pushButton(clientArea_, controlPlace("C"), QStringLiteral("C"));
     D = pushButton(clientArea_, controlPlace("D"), QStringLiteral("D"));
-    next = pushButton(clientArea_, controlPlace("next"), QStringLiteral("Вторая страница"));
-    Button1 = pushButton(clientArea_, controlPlace("Button1"), QStringLiteral("Третья страница"));
-    Button2 =
-        pushButton(clientArea_, controlPlace("Button2"), QStringLiteral("Четвертая страница"));
-    Button3 = pushButton(clientArea_, controlPlace("Button3"), QStringLiteral("Пятая страница"));
-    Button4 = pushButton(clientArea_, controlPlace("Button4"), QStringLiteral("Шестая страница"));
-    Button5 = pushButton(clientArea_, controlPlace("Button5"), QStringLiteral("Седьмая страница"));
+    const auto& pageCaptions = player::kPageButtonCaptions;
+    next = pushButton(clientArea_, controlPlace("next"), text(pageCaptions[0]));
+    Button1 = pushButton(clientArea_, controlPlace("Button1"), text(pageCaptions[1]));
+    Button2 = pushButton(clientArea_, controlPlace("Button2"), text(pageCaptions[2]));
+    Button3 = pushButton(clientArea_, controlPlace("Button3"), text(pageCaptions[3]));
+    Button4 = pushButton(clientArea_, controlPlace("Button4"), text(pageCaptions[4]));
+    Button5 = pushButton(clientArea_, controlPlace("Button5"), text(pageCaptions[5]));
     MediaPlayer1 = place(new MediaPlayer(clientArea_), controlPlace("MediaPlayer1"));
 
     info = new InfoLabel(clientArea_);
     info->setObjectName(QStringLiteral("info"));
     info->setFont(infoFont());
     QPalette infoColours = info->palette();
-    infoColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    infoColours.setColor(QPalette::WindowText, QColor(player::kInfoColour));
     info->setPalette(infoColours);
     info->move(player::kInfoLeft, player::kInfoTop);
-    info->setText(QStringLiteral("Я люблю Товрин"));
+    info->setText(text(player::kInfoStartText));
 
     QWidget::setTabOrder(ReaderScript, A);
     QWidget::setTabOrder(A, B);
@@ -144,13 +149,13 @@ void TForm1::createControls() {
 void TForm1::createMenu() {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    N1 = MainMenu1->addMenu(QStringLiteral("Меню"));
-    N1->setObjectName(QStringLiteral("N1"));
-    N2 = menuItem(N1, "N2", QStringLiteral("Просмотр исходного кода"));
-    N4 = menuItem(N1, "N4", QStringLiteral("Автор приложения"));
-    N3 = menuItem(N1, "N3", QStringLiteral("Выход"));
-    N5 = MainMenu1->addMenu(QStringLiteral("Оформление"));
-    N5->setObjectName(QStringLiteral("N5"));
+    N1 = MainMenu1->addMenu(text(player::kMainMenu.text));
+    N1->setObjectName(text(player::kMainMenu.name));
+    N2 = menuItem(N1, player::controlText(player::kMainMenuItems, "N2"));
+    N4 = menuItem(N1, player::controlText(player::kMainMenuItems, "N4"));
+    N3 = menuItem(N1, player::controlText(player::kMainMenuItems, "N3"));
+    N5 = MainMenu1->addMenu(text(player::kThemeMenu.text));
+    N5->setObjectName(text(player::kThemeMenu.name));
     for (const player::ColourTheme& theme : player::kColourThemes) {
         QAction* item = N5->addAction(QString::fromUtf8(theme.caption));
         item->setObjectName(QString::fromUtf8(theme.item));

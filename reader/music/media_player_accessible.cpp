@@ -7,17 +7,14 @@
 #include <array>
 
 #include "media_player.h"
+#include "window_texts.h"
 
 namespace tovrin::reader {
 namespace {
 
 constexpr int kButtonCount = static_cast<int>(kPlayerButtons.size());
 
-const std::array<QString, kPlayerButtons.size()> kButtonNames = {
-    QStringLiteral("Воспроизвести"), QStringLiteral("Пауза"),      QStringLiteral("Стоп"),
-    QStringLiteral("Следующий"),     QStringLiteral("Предыдущий"), QStringLiteral("Шаг вперёд"),
-    QStringLiteral("Шаг назад"),     QStringLiteral("Запись"),     QStringLiteral("Извлечь"),
-};
+static_assert(player::kPlayerButtonNames.size() == kPlayerButtons.size());
 
 // One button of the strip, which has no widget of its own.
 class PlayerButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -37,8 +34,10 @@ public:
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name ? kButtonNames[static_cast<std::size_t>(button_)]
-                                         : QString();
+        return kind == QAccessible::Name
+                   ? QString::fromUtf8(
+                         player::kPlayerButtonNames[static_cast<std::size_t>(button_)])
+                   : QString();
     }
     void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
     QRect rect() const override {
@@ -75,7 +74,7 @@ private:
 class MediaPlayerAccessible : public QAccessibleWidget {
 public:
     explicit MediaPlayerAccessible(MediaPlayer* player)
-        : QAccessibleWidget(player, QAccessible::ToolBar, QStringLiteral("Проигрыватель")) {}
+        : QAccessibleWidget(player, QAccessible::ToolBar, QString::fromUtf8(player::kPlayerName)) {}
     ~MediaPlayerAccessible() override {
         for (const QAccessible::Id id : ids_) {
             if (id != 0) {

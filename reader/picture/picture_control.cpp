@@ -14,12 +14,13 @@
 #include "picture_decoders.h"
 #include "picture_fit.h"
 #include "picture_texts.h"
+#include "window_texts.h"
 
 namespace tovrin::reader {
 namespace {
 
 const char* const kDefaultPicture = ":/tovrin/picture/reader_default.jpg";
-const QString kDefaultName = QStringLiteral("Картинка");
+const QString kDefaultName = QString::fromUtf8(player::kDefaultPictureName);
 
 std::unique_ptr<picture::ShownPicture> defaultPicture() {
     QFile file(kDefaultPicture);

@@ -2,6 +2,7 @@
 #include "quiz_recording.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "error_box_text.h"
 #include "failure_texts.h"
 #include "failures.h"
+#include "file_names.h"
 #include "page_files.h"
 #include "page_flow.h"
 #include "quiz_file_names.h"
@@ -120,6 +122,17 @@ void runHandler(StepRecorder& recorder, const QuizFileNames& names, Handler hand
     }
 }
 
+// Whether the file of page `page` is there, of whatever kind; a file that cannot be looked at is
+// taken to be there, so that the page shows why it fails.
+bool hasPage(const QuizToRecord& quiz, QuizFileNames& names, std::size_t page) {
+    if (page == quiz.page && quiz.text) {
+        return true;
+    }
+    std::error_code error;
+    const bool there = std::filesystem::exists(hostPath(names.open(pageFile(page))), error);
+    return there || error;
+}
+
 }  // namespace
 
 RecordedQuiz recordQuiz(const QuizToRecord& quiz, RecordingAssets& assets) {
@@ -151,6 +164,7 @@ RecordedQuiz recordQuiz(const QuizToRecord& quiz, RecordingAssets& assets) {
         &PageFlow::Button3Click, &PageFlow::Button4Click, &PageFlow::Button5Click,
     };
     for (std::size_t i = 0; i < pageButtons.size(); ++i) {
+        recorded.pagePresent[i] = hasPage(quiz, names, i + 2);
         recorder.recordInto(recorded.pageButtons[i]);
         runHandler(recorder, names, [&] { (flow.*pageButtons[i])(); });
     }

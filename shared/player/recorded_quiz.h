@@ -64,6 +64,9 @@ struct RecordedQuiz {
     std::vector<Step> startUp;
     // The page buttons next, Button1 ... Button5: pages 2 to 7.
     std::array<std::vector<Step>, 6> pageButtons;
+    // Whether the quiz has pages 2 to 7: a page whose file is not there at all is no page of the
+    // quiz, while one that is there and fails to load is, and shows its failure.
+    std::array<bool, 6> pagePresent{};
     // Document 0 is the source view's built-in text.
     std::vector<RecordedDocument> documents;
     // Slot 16 of page 1 as the start-up load read it, when it got that far.

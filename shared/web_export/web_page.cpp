@@ -9,6 +9,7 @@
 #include <map>
 #include <string_view>
 
+#include "control_places.h"
 #include "error_box_text.h"
 #include "music_texts.h"
 #include "reader_page_tables.h"
@@ -118,9 +119,16 @@ std::string quizJson(const RecordedQuiz& quiz) {
         documents.append(QJsonObject{{"clickTexts", texts(document.clickTexts)},
                                      {"source", QString::fromStdString(document.source)}});
     }
+    QJsonArray pageButtonNames;
+    for (const player::ControlPlace& row : player::kControlPlaces) {
+        if (row.kind == player::ControlKind::PageButton) {
+            pageButtonNames.append(QString::fromUtf8(row.name));
+        }
+    }
     QJsonObject root{
         {"startUp", stepsJson(quiz.startUp)},
         {"pageButtons", pageButtons},
+        {"pageButtonNames", pageButtonNames},
         {"documents", documents},
         {"noDevice", QString::fromStdString(errorBoxText(music::texts::kNoMciDeviceOpen))},
     };
@@ -140,12 +148,12 @@ std::string quizJson(const RecordedQuiz& quiz) {
     return safe;
 }
 
-std::string picturesHtml(const RecordedQuiz& quiz) {
+std::string picturesHtml(const RecordedQuiz& quiz, const std::string& defaultName) {
     if (!quiz.picture) {
         return "<img id=\"default-picture\" src=\"" +
                dataUrl("image/jpeg", resource("reader_default.jpg")) + "\" width=\"" +
                std::to_string(kDefaultPictureWidth) + "\" height=\"" +
-               std::to_string(kDefaultPictureHeight) + "\" alt=\"Картинка\">";
+               std::to_string(kDefaultPictureHeight) + "\" alt=\"" + defaultName + "\">";
     }
     const WebPicture& picture = *quiz.picture;
     return "<img id=\"picture\" src=\"" + dataUrl(picture.file) + "\" width=\"" +
@@ -162,8 +170,7 @@ std::string musicHtml(const RecordedQuiz& quiz) {
 }
 
 // The template with each {{name}} replaced by its value; values are never read for names.
-std::string filled(const QByteArray& page, const std::map<std::string, std::string>& values) {
-    const std::string_view text(page.constData(), static_cast<std::size_t>(page.size()));
+std::string filled(std::string_view text, const std::map<std::string, std::string>& values) {
     std::string out;
     std::size_t from = 0;
     for (std::size_t open; (open = text.find("{{", from)) != std::string_view::npos;) {
@@ -179,23 +186,28 @@ std::string filled(const QByteArray& page, const std::map<std::string, std::stri
 }  // namespace
 
 std::string webPage(const RecordedQuiz& quiz) {
-    const QByteArray style =
-        QByteArray::fromStdString(controlPlacesStyle()) + resource("reader_page.css");
+    const QByteArray style = QByteArray::fromStdString(
+        readerTablesStyle() +
+        filled(resource("reader_page.css").toStdString(),
+               {{"window", windowLayoutCondition()}, {"reflow", reflowLayoutCondition()}}));
     const QByteArray script = resource("reader_page.js");
     const std::string policy = "default-src 'none'; img-src data:; media-src data:; style-src " +
                                sourceHash(style) + "; script-src " + sourceHash(script) +
                                "; base-uri 'none'; form-action 'none'";
-    return filled(resource("reader_page.html"),
-                  {
-                      {"policy", policy},
-                      {"icon", dataUrl("image/png", resource("icon.png"))},
-                      {"style", style.toStdString()},
-                      {"themes", colourThemeItems()},
-                      {"pictures", picturesHtml(quiz)},
-                      {"music", musicHtml(quiz)},
-                      {"quiz", quizJson(quiz)},
-                      {"script", script.toStdString()},
-                  });
+    std::map<std::string, std::string> values = windowTexts();
+    const std::string defaultPictureName = values.at("picture");
+    values.merge(std::map<std::string, std::string>{
+        {"policy", policy},
+        {"icon", dataUrl("image/png", resource("icon.png"))},
+        {"style", style.toStdString()},
+        {"themes", colourThemeItems()},
+        {"pageButtons", pageButtons(quiz.pagePresent)},
+        {"pictures", picturesHtml(quiz, defaultPictureName)},
+        {"music", musicHtml(quiz)},
+        {"quiz", quizJson(quiz)},
+        {"script", script.toStdString()},
+    });
+    return filled(resource("reader_page.html").toStdString(), values);
 }
 
 }  // namespace tovrin::web

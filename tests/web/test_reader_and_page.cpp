@@ -2,12 +2,15 @@
 // The reader window, offscreen, beside the web page nvexport writes of the same quiz, in Debian's
 // chromium: the page shows each control of the reader's client area at the reader's place, in
 // the reader's stacking order, and offers the reader's colour themes in the reader's colours.
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,12 +88,55 @@ private slots:
         QDir::setCurrent(previousDirectory_);
     }
 
-    // The client area's controls by name, in stacking order, in both.
+    // The client area's controls by name, in stacking order, in both. The page's elements come
+    // in the order they are read, so its stacking is by layer.
     void sameControlsInTheSameOrder() {
-        QCOMPARE(pageEvaluate(QStringLiteral("[...client.children].map((e) => e.id)"))
+        QCOMPARE(pageEvaluate(QStringLiteral("[...client.children].sort((a, b) =>"
+                                             " getComputedStyle(a).zIndex -"
+                                             " getComputedStyle(b).zIndex).map((e) => e.id)"))
                      .toVariant()
                      .toStringList(),
                  readerControlNames());
+    }
+
+    // The window's own texts: its caption, the buttons' captions, the info text, the menus and
+    // the player's names, as a screen reader is given them.
+    void sameTexts() {
+        QCOMPARE(pageEvaluate(QStringLiteral("document.title")).toString(), Form1->windowTitle());
+        for (const QPushButton* button : clientArea()->findChildren<QPushButton*>()) {
+            QCOMPARE(pageEvaluate(QStringLiteral("document.getElementById('%1').textContent")
+                                      .arg(button->objectName()))
+                         .toString(),
+                     button->text());
+        }
+        QCOMPARE(pageEvaluate(QStringLiteral("info.textContent")).toString(),
+                 clientArea()->findChild<QWidget*>(QStringLiteral("info"))->accessibleName());
+        QStringList readerMenus;
+        for (const QAction* menu : Form1->findChild<QMenuBar*>()->actions()) {
+            readerMenus << menu->menu()->objectName() + QLatin1Char(' ') + menu->text();
+            for (const QAction* item : menu->menu()->actions()) {
+                readerMenus << item->objectName() + QLatin1Char(' ') + item->text();
+            }
+        }
+        QCOMPARE(
+            pageEvaluate(
+                QStringLiteral(
+                    "[...document.getElementById('menubar').querySelectorAll('[role=menuitem]')]"
+                    ".map((e) => e.id + ' ' + e.textContent)"))
+                .toVariant()
+                .toStringList(),
+            readerMenus);
+        QAccessibleInterface* player = QAccessible::queryAccessibleInterface(
+            clientArea()->findChild<QWidget*>(QStringLiteral("MediaPlayer1")));
+        QStringList readerPlayer{player->text(QAccessible::Name)};
+        for (int i = 0; i < player->childCount(); ++i) {
+            readerPlayer << player->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(pageEvaluate(QStringLiteral("[MediaPlayer1, ...MediaPlayer1.children]"
+                                             ".map((e) => e.ariaLabel)"))
+                     .toVariant()
+                     .toStringList(),
+                 readerPlayer);
     }
 
     void controlsAtTheReadersPlaces_data() {

@@ -206,7 +206,9 @@ private slots:
         QCOMPARE(text(page, QStringLiteral("#caption")), slotText(page1, 1));
         QCOMPARE(page.evaluate(QStringLiteral("document.title")).toString(), slotText(page1, 1));
         QCOMPARE(text(page, QStringLiteral("#info")), slotText(page1, 17));
-        // A, B, D, C from the top; A, B, C, D from the keyboard.
+        // The start message stays in sight once its box is closed.
+        QCOMPARE(text(page, QStringLiteral("#question")), slotText(page1, 2));
+        // A, B, D, C from the top, and so from the keyboard and for a screen reader.
         const QStringList answers{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                   QStringLiteral("D")};
         const QList<int> tops{8, 48, 128, 88};
@@ -214,13 +216,16 @@ private slots:
             QCOMPARE(text(page, QLatin1Char('#') + answers[i]), slotText(page1, 3 + i));
             QCOMPARE(page.evaluate(answers[i] + QStringLiteral(".offsetTop")).toInt(), tops[i]);
         }
-        QCOMPARE(page.evaluate(QStringLiteral("document.activeElement.id")).toString(),
-                 QStringLiteral("A"));
-        for (int i = 1; i < 4; ++i) {
+        const QString focused = QStringLiteral("document.activeElement.id");
+        QCOMPARE(page.evaluate(focused).toString(), QStringLiteral("A"));
+        for (const QString& next :
+             {QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("C")}) {
             page.press(QStringLiteral("Tab"));
-            QCOMPARE(page.evaluate(QStringLiteral("document.activeElement.id")).toString(),
-                     answers[i]);
+            QCOMPARE(page.evaluate(focused).toString(), next);
         }
+        QCOMPARE(page.accessibleNames(QStringLiteral("button")).mid(0, 4),
+                 (QStringList{slotText(page1, 3), slotText(page1, 4), slotText(page1, 6),
+                              slotText(page1, 5)}));
         // Each answer's response: by mouse, closed by Escape.
         for (int i = 0; i < 4; ++i) {
             QVERIFY(page.click(QLatin1Char('#') + answers[i]));
@@ -248,9 +253,12 @@ private slots:
               QStringLiteral("Воспроизвести"), QStringLiteral("Пауза"), QStringLiteral("Стоп"),
               QStringLiteral("Следующий"), QStringLiteral("Предыдущий"),
               QStringLiteral("Шаг вперёд"), QStringLiteral("Шаг назад"), QStringLiteral("Запись"),
-              QStringLiteral("Извлечь"), QStringLiteral("Меню"), QStringLiteral("Оформление")}) {
+              QStringLiteral("Извлечь")}) {
             QVERIFY2(buttons.contains(name), qPrintable(name));
         }
+        QCOMPARE(page.accessibleNames(QStringLiteral("menubar")).size(), 1);
+        QCOMPARE(page.accessibleNames(QStringLiteral("menuitem")),
+                 (QStringList{QStringLiteral("Меню"), QStringLiteral("Оформление")}));
         QCOMPARE(page.accessibleNames(QStringLiteral("toolbar")), QStringList{"Проигрыватель"});
 
         // The music, as long as the file, playing since the first click, with the strip of a
@@ -284,6 +292,7 @@ private slots:
         QVERIFY(page.click(QStringLiteral("#next")));
         QCOMPARE(takeBox(page), (Box{QStringLiteral("message-box"), slotText(page2, 2)}));
         QCOMPARE(textOnceItIs(page, QStringLiteral("#A"), slotText(page2, 3)), slotText(page2, 3));
+        QCOMPARE(text(page, QStringLiteral("#question")), slotText(page2, 2));
         QVERIFY(page.click(QStringLiteral("#A")));
         QCOMPARE(takeBox(page)->text, slotText(page2, 11));
         // The picture and info text stay those of the start-up.
@@ -310,7 +319,6 @@ private slots:
             buttonColour);
 
         // The menus from the keyboard alone: F10, arrows, Escape, Enter.
-        const QString focused = QStringLiteral("document.activeElement.id");
         page.press(QStringLiteral("F10"));
         QCOMPARE(page.evaluate(focused).toString(), QStringLiteral("N1"));
         page.press(QStringLiteral("ArrowDown"));
@@ -339,30 +347,18 @@ private slots:
                      .toString(),
                  QStringLiteral("refused"));
 
-        // The designed window scaled whole to a phone and to a large screen.
+        // On a large screen the reader's window at its own size, in the middle.
+        page.setViewport(QSize(1920, 1080));
+        QVERIFY(page.waitUntil(QStringLiteral("innerWidth === 1920")));
+        const QJsonArray rect =
+            page.evaluate(QStringLiteral("(() => { const r = client.getBoundingClientRect();"
+                                         " return [r.left, r.width, r.height]; })()"))
+                .toArray();
+        QCOMPARE(rect, (QJsonArray{(1920 - 854) / 2, 854, 592}));
         const QString shots = QStringLiteral(TOVRIN_SCREENSHOT_DIR);
         QDir().mkpath(shots);
-        for (const QSize viewport : {QSize(360, 640), QSize(1920, 1080)}) {
-            page.setViewport(viewport);
-            QVERIFY(page.waitUntil(QStringLiteral("innerWidth === %1 && innerHeight === %2")
-                                       .arg(viewport.width())
-                                       .arg(viewport.height())));
-            page.waitUntil(QStringLiteral("false"), 300);
-            const QJsonArray rect =
-                page.evaluate(QStringLiteral("(() => { const r = stage.getBoundingClientRect();"
-                                             " return [r.left, r.top, r.width, r.height]; })()"))
-                    .toArray();
-            const double width = rect[2].toDouble();
-            const double height = rect[3].toDouble();
-            QVERIFY(qAbs(width / height - 854.0 / 634.0) < 0.01);
-            QVERIFY(rect[0].toDouble() >= 0 && rect[1].toDouble() >= 0);
-            QVERIFY(width <= viewport.width() + 0.5 && height <= viewport.height() + 0.5);
-            QVERIFY(qAbs(width - viewport.width()) < 1 || qAbs(height - viewport.height()) < 1);
-            tovrin::test::writeBytes(shots + QStringLiteral("/sample-%1x%2.png")
-                                                 .arg(viewport.width())
-                                                 .arg(viewport.height()),
-                                     page.screenshot());
-        }
+        tovrin::test::writeBytes(shots + QStringLiteral("/sample-1920x1080.png"),
+                                 page.screenshot());
         QVERIFY(page.javascriptDialogs().isEmpty());
     }
 
@@ -506,8 +502,6 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("pageFile");
         QTest::addColumn<std::function<void(const QString&)>>("breakPage");
-        QTest::newRow("missing") << QStringLiteral("Button1") << QStringLiteral("source3.nvk")
-                                 << std::function([](const QString& path) { QFile::remove(path); });
         QTest::newRow("a folder") << QStringLiteral("next") << QStringLiteral("source2.nvk")
                                   << std::function([](const QString& path) {
                                          QFile::remove(path);
@@ -555,6 +549,29 @@ private slots:
                  slotText(kSampleQuiz + QStringLiteral("/source.nvk"), 1));
         QVERIFY(page.click(QStringLiteral("#A")));
         QCOMPARE(takeBox(page)->text, slotText(kSampleQuiz + QStringLiteral("/source.nvk"), 11));
+    }
+
+    // A page the quiz does not have has no button; a page it has that fails keeps its button
+    // (above).
+    void onlyThePagesTheQuizHas() {
+        const QString folder = copyOfSample(QStringLiteral("three-pages"));
+        for (int page = 4; page <= 7; ++page) {
+            QVERIFY(QFile::remove(folder + QStringLiteral("/source%1.nvk").arg(page)));
+        }
+        const QString file = exported(folder);
+        QVERIFY(!file.isEmpty());
+        BrowserPage page(browser_, kDesktop);
+        QVERIFY(page.open(QUrl::fromLocalFile(file).toString()));
+        QCOMPARE(startUpBoxes(page).size(), 1);
+        QCOMPARE(page.evaluate(QStringLiteral("[...client.querySelectorAll(':scope > button')]"
+                                              ".map((b) => b.id).join()"))
+                     .toString(),
+                 QStringLiteral("A,B,D,C,next,Button1"));
+        const QStringList buttons = page.accessibleNames(QStringLiteral("button"));
+        QVERIFY(buttons.contains(QStringLiteral("Третья страница")));
+        QVERIFY(!buttons.contains(QStringLiteral("Четвертая страница")));
+        QVERIFY(page.click(QStringLiteral("#Button1")));
+        QCOMPARE(takeBox(page)->text, slotText(folder + QStringLiteral("/source3.nvk"), 2));
     }
 
     // Page texts that look like markup are shown as the characters they are, and run nothing.

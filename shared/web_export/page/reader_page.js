@@ -8,21 +8,11 @@
     const byId = (id) => document.getElementById(id);
     const stage = byId('stage');
     const answerButtons = ['A', 'B', 'C', 'D'].map(byId);
-    const pageButtons = ['next', 'Button1', 'Button2', 'Button3', 'Button4', 'Button5'].map(byId);
+    // Only the pages the quiz has have a button.
+    const pageButtons = quiz.pageButtonNames.map(byId);
 
     // The page that the answers, the author command and the source view read.
     let currentDocument = 0;
-
-    // --- Scaling: the designed window, whole, as large as the viewport allows. ---
-
-    function fitStage() {
-        const scale = Math.min(innerWidth / stage.offsetWidth, innerHeight / stage.offsetHeight);
-        const left = Math.max(0, (innerWidth - stage.offsetWidth * scale) / 2);
-        const top = Math.max(0, (innerHeight - stage.offsetHeight * scale) / 2);
-        stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
-    }
-    addEventListener('resize', fitStage);
-    fitStage();
 
     // --- Texts: an ampersand marks the next character as an access key; two show one. ---
 
@@ -289,6 +279,12 @@
         shown.hidden = false;
     }
 
+    // A page's start message stays in sight once its box is closed.
+    function showQuestion(text) {
+        showMnemonicText(byId('question-text'), text);
+        byId('question').hidden = text === '';
+    }
+
     function setInfo(text) {
         showMnemonicText(byId('info'), text);
     }
@@ -302,6 +298,7 @@
                     setCaption(step.text);
                     break;
                 case 'message':
+                    showQuestion(step.text);
                     await messageBox(step.text);
                     break;
                 case 'answer':
@@ -339,7 +336,7 @@
             () => messageBox(quiz.documents[currentDocument].clickTexts[i])));
     });
     pageButtons.forEach((button, i) => {
-        button.addEventListener('click', command(() => runSteps(quiz.pageButtons[i])));
+        button?.addEventListener('click', command(() => runSteps(quiz.pageButtons[i])));
     });
 
     // --- Menus. ---
@@ -420,8 +417,10 @@
         byId('restart').focus();
     });
     for (const item of byId('N5-items').querySelectorAll('[data-theme]')) {
-        const colour = item.dataset.theme;
-        menuItem(item.id, () => document.documentElement.style.setProperty('--theme', colour));
+        menuItem(item.id, () => {
+            document.documentElement.style.setProperty('--theme', item.dataset.theme);
+            document.documentElement.style.setProperty('--info-colour', item.dataset.info);
+        });
     }
     byId('restart').addEventListener('click', () => location.reload());
 
@@ -436,7 +435,7 @@
         }
         if (!event.altKey || event.ctrlKey || event.metaKey) return;
         const key = event.key.toLowerCase();
-        const button = [...answerButtons, ...pageButtons].find((b) => b.dataset.key === key);
+        const button = [...answerButtons, ...pageButtons].find((b) => b?.dataset.key === key);
         if (button) {
             event.preventDefault();
             button.focus();
