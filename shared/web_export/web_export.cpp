@@ -79,8 +79,11 @@ ExportReport exportQuiz(const player::QuizToRecord& quiz, std::string_view outpu
     if (recorded.picture && recorded.picture->decodeFailure) {
         report.failures.push_back(*recorded.picture->decodeFailure);
     }
-    for (const auto& steps : recorded.pageButtons) {
-        collectFailures(steps, report.failures);
+    // A page the quiz does not have has no button, and so shows nothing.
+    for (std::size_t i = 0; i < recorded.pageButtons.size(); ++i) {
+        if (recorded.pagePresent[i]) {
+            collectFailures(recorded.pageButtons[i], report.failures);
+        }
     }
     const std::string page = webPage(recorded);
     if (page.size() > kMaxPageBytes) {

@@ -487,7 +487,10 @@ private slots:
     // what the page will show as the reader would told in the box that follows.
     void saveWebPageFromTheMenu() {
         QVERIFY(copySampleQuiz());
+        // A page that is there and fails is told of; one that is not there has no button.
         QFile::remove(workspace_->path("compiled/source5.nvk"));
+        workspace_->makeDir("compiled/source5.nvk");
+        QFile::remove(workspace_->path("compiled/source7.nvk"));
         Form2->show();
         Form2->document().LoadFile("compiled/source.nvk");
         auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
@@ -509,15 +512,18 @@ private slots:
         item->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(answerer.boxes().last().kind == ModalBoxAnswerer::Kind::Message,
                                  30000);
-        QCOMPARE(answerer.boxes().last().text,
-                 "Веб-страница сохранена: " + page +
-                     "\n\nНа странице, как в читалке, покажутся ошибки (файлы в них названы"
-                     " относительно папки викторины):\n• Cannot open file \"source5.nvk\". No"
-                     " such file or directory.");
+        const QString said = answerer.boxes().last().text;
+        QVERIFY2(said.startsWith("Веб-страница сохранена: " + page +
+                                 "\n\nНа странице, как в читалке, покажутся ошибки (файлы в них"
+                                 " названы относительно папки викторины):\n• Cannot "),
+                 qPrintable(said));
+        QVERIFY2(said.contains("\"source5.nvk\"") && !said.contains("source7"), qPrintable(said));
         const QByteArray written = workspace_->read("pages/quiz.html");
         QVERIFY(!written.contains(workspace_->path("").toUtf8()));
         QVERIFY(written.contains("Не сохранено. "));
         QVERIFY(written.contains("<audio id=\"music\""));
+        QVERIFY(written.contains("<button id=\"Button3\""));
+        QVERIFY(!written.contains("<button id=\"Button5\""));
         // Nothing was saved on the way.
         QFile sample(QStringLiteral(TOVRIN_SAMPLE_QUIZ "/source.nvk"));
         QVERIFY(sample.open(QIODevice::ReadOnly));

@@ -82,16 +82,15 @@ private slots:
         QTest::newRow("a whole folder name")
             << nothing << QStringList{"%1/quiz", "%1/out.html"} << 0 << says(QString()) << false;
         // Exported all the same, with the reader's own texts, in the order it shows them: the
-        // start-up's, then the page buttons'.
+        // start-up's, then the page buttons'. A page the quiz lacks has no button, and shows
+        // nothing.
         QTest::newRow("a broken quiz")
             << std::function([](const QString& folder) {
                    QFile::remove(folder + "/quiz/source4.nvk");
                    QFile::remove(folder + "/quiz/music.wav");
                })
             << QStringList{"quiz", "out.html"} << 0 << std::function([](const QString& folder) {
-                   return "nvexport: " + musicFailure(folder + "/quiz/music.wav") +
-                          "\nnvexport: Cannot open file \"source4.nvk\". No such file or"
-                          " directory.\n";
+                   return "nvexport: " + musicFailure(folder + "/quiz/music.wav") + "\n";
                })
             << false;
         // A quiz of three pages, its picture outside its folder: files are named as the quiz
@@ -104,16 +103,9 @@ private slots:
                    setPictureName(folder, "..\\pictures\\map.jpg");
                })
             << QStringList{"%1/quiz", "out.html"} << 0 << std::function([](const QString&) {
-                   QString errors =
+                   return QStringLiteral(
                        "nvexport: Cannot open file \"../pictures/map.jpg\". No such"
-                       " file or directory.\n";
-                   for (int page = 4; page <= 7; ++page) {
-                       errors += QString(
-                                     "nvexport: Cannot open file \"source%1.nvk\". No such"
-                                     " file or directory.\n")
-                                     .arg(page);
-                   }
-                   return errors;
+                       " file or directory.\n");
                })
             << false;
         // A file name from a page reaches the terminal as characters, never as a command to it.
