@@ -6,6 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Each stage says what it cost, so that the run's time can be kept in bounds.
 stage=$SECONDS
 "$root/scripts/setup.sh"
+"$root/scripts/browser_tools.sh"
 echo "Setup and build: $((SECONDS - stage)) s"
 
 source "$root/scripts/sound_server.sh"

@@ -300,6 +300,26 @@ void BrowserPage::setViewport(QSize viewport) {
                   session_);
 }
 
+void BrowserPage::emulatePhone(QSize viewport, double scale) {
+    browser_.call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+                  {{"width", viewport.width()},
+                   {"height", viewport.height()},
+                   {"deviceScaleFactor", scale},
+                   {"mobile", true}},
+                  session_);
+    browser_.call(QStringLiteral("Emulation.setTouchEmulationEnabled"),
+                  {{"enabled", true}, {"maxTouchPoints", 5}}, session_);
+}
+
+void BrowserPage::emulateZoom(QSize window, double zoom) {
+    browser_.call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+                  {{"width", qRound(window.width() / zoom)},
+                   {"height", qRound(window.height() / zoom)},
+                   {"deviceScaleFactor", zoom},
+                   {"mobile", false}},
+                  session_);
+}
+
 bool BrowserPage::open(const QString& url) {
     if (browser_.call(QStringLiteral("Page.navigate"), {{"url", url}}, session_).isEmpty()) {
         return false;
@@ -348,10 +368,11 @@ void BrowserPage::clickAt(QPointF point) {
     }
 }
 
-bool BrowserPage::click(const QString& selector) {
+std::optional<QPointF> BrowserPage::centreOf(const QString& selector) {
     const QJsonArray centre =
         evaluate(
             QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
+                           " e.scrollIntoView({block: 'nearest', inline: 'nearest'});"
                            " const r = e.getBoundingClientRect();"
                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
                 .arg(QString::fromUtf8(
@@ -360,10 +381,33 @@ bool BrowserPage::click(const QString& selector) {
                          .chopped(1)))
             .toArray();
     if (centre.size() != 2) {
-        return false;
+        return std::nullopt;
     }
-    clickAt({centre[0].toDouble(), centre[1].toDouble()});
-    return true;
+    return QPointF(centre[0].toDouble(), centre[1].toDouble());
+}
+
+bool BrowserPage::click(const QString& selector) {
+    const auto centre = centreOf(selector);
+    if (centre) {
+        clickAt(*centre);
+    }
+    return centre.has_value();
+}
+
+void BrowserPage::tapAt(QPointF point) {
+    const QJsonArray touching{QJsonObject{{"x", point.x()}, {"y", point.y()}}};
+    browser_.call(QStringLiteral("Input.dispatchTouchEvent"),
+                  {{"type", "touchStart"}, {"touchPoints", touching}}, session_);
+    browser_.call(QStringLiteral("Input.dispatchTouchEvent"),
+                  {{"type", "touchEnd"}, {"touchPoints", QJsonArray{}}}, session_);
+}
+
+bool BrowserPage::tap(const QString& selector) {
+    const auto centre = centreOf(selector);
+    if (centre) {
+        tapAt(*centre);
+    }
+    return centre.has_value();
 }
 
 void BrowserPage::press(const QString& key, int modifiers) {

@@ -67,6 +67,12 @@ public:
     // Loads the URL and waits for its load event.
     bool open(const QString& url);
     void setViewport(QSize viewport);
+    // A phone: the viewport in CSS pixels at `scale` device pixels each, a mobile browser's
+    // layout viewport (the page's viewport meta honoured) and touch in place of the mouse.
+    void emulatePhone(QSize viewport, double scale);
+    // A desktop browser window of `window` device pixels zoomed to `zoom` (2 for 200 %): its CSS
+    // viewport is the window divided by the zoom.
+    void emulateZoom(QSize window, double zoom);
 
     // The value of an expression (awaited when it is a promise); an exception's text in `error`.
     QJsonValue evaluate(const QString& expression, QString* error = nullptr);
@@ -74,10 +80,14 @@ public:
     bool waitUntil(const QString& expression, int timeoutMs = 10000);
 
     // Real input: a left click at a point of the viewport, a click at the centre of the element
-    // the selector finds, and a key press (a DOM key name, such as "Enter", "Tab", "Escape",
+    // the selector finds (scrolled into view first), and a key press (a DOM key name, such as "Enter", "Tab", "Escape",
     // " " or "ArrowRight") with its modifiers (Alt 1, Ctrl 2, Meta 4, Shift 8).
     void clickAt(QPointF point);
     bool click(const QString& selector);
+    // A finger's tap at a point, and at the centre of the element the selector finds; the element
+    // is scrolled into view first, as a user would.
+    void tapAt(QPointF point);
+    bool tap(const QString& selector);
     void press(const QString& key, int modifiers = 0);
 
     // The names of the page's nodes of an accessibility role ("button", "image", "dialog"...)
@@ -92,6 +102,9 @@ public:
     QStringList javascriptDialogs() const;
 
 private:
+    // The centre of the element the selector finds, scrolled into view.
+    std::optional<QPointF> centreOf(const QString& selector);
+
     DevToolsBrowser& browser_;
     QString target_;
     QString session_;
