@@ -10,6 +10,8 @@ TOVRIN_PACKAGES=(
     libpulse-dev libsndfile1-dev
     # the web page's music, converted to a rate MP3 carries
     libsamplerate0-dev
+    # the web page packed for a learning platform (SCORM 1.2)
+    libzip-dev
     # the reader's pictures; libwmf's development files name expat's without depending on them;
     # libwmf measures a metafile's text in the URW fonts, or in those fontconfig finds instead
     libjpeg-dev qt6-svg-dev libemf2svg-dev libwmf-dev libexpat1-dev fonts-urw-base35

@@ -8,7 +8,9 @@
 namespace tovrin::web {
 namespace {
 
-constexpr std::string_view kUsage = "Использование: nvexport ПАПКА-ВИКТОРИНЫ СТРАНИЦА.html\n";
+constexpr std::string_view kUsage =
+    "Использование: nvexport ПАПКА-ВИКТОРИНЫ СТРАНИЦА.html\n"
+    "               nvexport --scorm ПАПКА-ВИКТОРИНЫ ПАКЕТ.zip\n";
 constexpr std::string_view kHelp =
     "Сохраняет викторину Tovrin Engine как одну веб-страницу, которая играет её в любом\n"
     "браузере, без установки и без сети. ПАПКА-ВИКТОРИНЫ — папка, которую играет читалка:\n"
@@ -16,11 +18,14 @@ constexpr std::string_view kHelp =
     "бы читалка, печатаются и показываются на странице в те же моменты. СТРАНИЦА.html\n"
     "заменяется только готовой страницей целиком.\n"
     "\n"
+    "  --scorm    записать пакет SCORM 1.2 (zip со страницей) для системы обучения,\n"
+    "             например Moodle: страница сообщит ей, что ученик начал викторину и что\n"
+    "             ответил на каждой её странице\n"
     "  --help     показать эту справку\n"
     "  --version  показать версию\n"
     "\n"
-    "Код выхода 0, когда страница записана; 1, когда записать её не удалось; 2 при ошибке\n"
-    "в аргументах.\n";
+    "Код выхода 0, когда страница (пакет) записана; 1, когда записать её не удалось; 2 при\n"
+    "ошибке в аргументах.\n";
 
 ExportCommandLine refuse(std::string_view reason) {
     ExportCommandLine line;
@@ -34,6 +39,7 @@ ExportCommandLine refuse(std::string_view reason) {
 ExportCommandLine readExportCommandLine(std::span<const char* const> arguments) {
     std::vector<std::string_view> names;
     bool optionsEnded = false;
+    bool scorm = false;
     for (const char* argument : arguments) {
         const std::string_view text(argument);
         if (!optionsEnded && text == "--") {
@@ -48,6 +54,8 @@ ExportCommandLine readExportCommandLine(std::span<const char* const> arguments) 
                     {},
                     {},
                     "nvexport (Tovrin Engine) " TOVRIN_KIT_VERSION "\n"};
+        } else if (!optionsEnded && text == "--scorm") {
+            scorm = true;
         } else if (!optionsEnded && text.size() > 1 && text.front() == '-') {
             return refuse("неизвестный ключ «" + shownOnTerminal(text) + "»");
         } else if (text.empty()) {
@@ -63,7 +71,8 @@ ExportCommandLine readExportCommandLine(std::span<const char* const> arguments) 
     if (names.size() != 2) {
         return refuse("нужны два имени: папка викторины и файл страницы");
     }
-    return {ExportCommandLine::Action::Export, std::string(names[0]), std::string(names[1]), {}};
+    return {ExportCommandLine::Action::Export, std::string(names[0]), std::string(names[1]), {},
+            scorm};
 }
 
 std::string shownOnTerminal(std::string_view text) {

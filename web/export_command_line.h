@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// nvexport's command line: the quiz's folder and the page to write, or --help and --version.
+// nvexport's command line: the quiz's folder and the page (or with --scorm, the SCORM package) to
+// write, or --help and --version.
 #pragma once
 
 #include <span>
@@ -19,6 +20,8 @@ struct ExportCommandLine {
     std::string folder;
     std::string output;
     std::string text;
+    // `output` is a SCORM 1.2 package holding the page.
+    bool scorm = false;
 };
 
 // The arguments after the program's name.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// nvexport: a quiz folder saved as one web page that plays it in any browser. What the reader
-// would show in an error box is printed too; the page is written only when it is whole.
+// nvexport: a quiz folder saved as one web page that plays it in any browser, or as a SCORM 1.2
+// package holding that page. What the reader would show in an error box is printed too; the page
+// is written only when it is whole.
 #include <cstdio>
 #include <new>
 #include <span>
@@ -41,8 +42,9 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
     try {
         tovrin::web::ReaderExportAssets assets;
-        const tovrin::web::ExportReport report =
-            tovrin::web::exportQuiz({line.folder, std::nullopt}, line.output, assets);
+        const tovrin::web::ExportReport report = tovrin::web::exportQuiz(
+            {line.folder, std::nullopt}, line.output, assets, {},
+            line.scorm ? tovrin::web::PageFormat::Scorm : tovrin::web::PageFormat::Plain);
         if (!report.failures.empty()) {
             std::printf("%s\n", tovrin::web::kPageFailuresHeading);
             std::fflush(stdout);
@@ -50,7 +52,8 @@ int main(int argc, char* argv[]) {
         for (const std::string& failure : report.failures) {
             printFailure(failure);
         }
-        std::printf("Страница: %s, %zu КБ\n", tovrin::web::shownOnTerminal(line.output).c_str(),
+        std::printf("%s: %s, %zu КБ\n", line.scorm ? "Пакет SCORM" : "Страница",
+                    tovrin::web::shownOnTerminal(line.output).c_str(),
                     (report.pageBytes + 1023) / 1024);
         return 0;
     } catch (const tovrin::Exception& failure) {

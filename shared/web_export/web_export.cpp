@@ -11,7 +11,8 @@
 #include "file_names.h"
 #include "file_replace.h"
 #include "page_files.h"
-#include "web_page.h"
+#include "scorm_package.h"
+#include "window_texts.h"
 
 namespace tovrin::web {
 
@@ -67,10 +68,20 @@ void collectFailures(const std::vector<Step>& steps, std::vector<std::string>& f
     }
 }
 
+// What a learning platform lists the quiz as: the caption its start-up gives the window.
+std::string quizTitle(const RecordedQuiz& recorded) {
+    for (const Step& step : recorded.startUp) {
+        if (step.kind == StepKind::Caption && !step.text.empty()) {
+            return step.text;
+        }
+    }
+    return std::string(player::kWindowCaption);
+}
+
 }  // namespace
 
 ExportReport exportQuiz(const player::QuizToRecord& quiz, std::string_view output,
-                        ExportAssets& assets, const ExportProgress& progress) {
+                        ExportAssets& assets, const ExportProgress& progress, PageFormat format) {
     requireFolder(quiz.folder);
     const RecordedQuiz recorded = player::recordQuiz(quiz, assets);
     refuseQuizFile(quiz, recorded, output);
@@ -85,9 +96,13 @@ ExportReport exportQuiz(const player::QuizToRecord& quiz, std::string_view outpu
             collectFailures(recorded.pageButtons[i], report.failures);
         }
     }
-    const std::string page = webPage(recorded);
+    std::string page = webPage(recorded, format);
     if (page.size() > kMaxPageBytes) {
         throw ExportRefused(std::string(kPageTooLarge));
+    }
+    if (format == PageFormat::Scorm) {
+        const std::vector<unsigned char> package = scormPackage(page, quizTitle(recorded));
+        page.assign(package.begin(), package.end());
     }
     if (progress && !progress(1.0)) {
         throw ExportCancelled();

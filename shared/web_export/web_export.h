@@ -10,6 +10,7 @@
 
 #include "export_assets.h"
 #include "quiz_recording.h"
+#include "web_page.h"
 
 namespace tovrin::web {
 
@@ -24,6 +25,7 @@ struct ExportReport {
     // the quiz's folder): those of the start-up load first, then those of the page buttons in
     // their order.
     std::vector<std::string> failures;
+    // The size of what was written: the page, or the package holding it.
     std::size_t pageBytes = 0;
 };
 
@@ -32,7 +34,9 @@ struct ExportReport {
 // quiz's folder or the page would pass its budgets, and cancelled (ExportCancelled) when
 // `progress`, asked last before the page is written, says so. `output` (a host path) then keeps
 // what it held.
+// With PageFormat::Scorm, `output` is a SCORM 1.2 package (a zip) holding the page.
 ExportReport exportQuiz(const player::QuizToRecord& quiz, std::string_view output,
-                        ExportAssets& assets, const ExportProgress& progress = {});
+                        ExportAssets& assets, const ExportProgress& progress = {},
+                        PageFormat format = PageFormat::Plain);
 
 }  // namespace tovrin::web

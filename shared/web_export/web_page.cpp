@@ -109,7 +109,7 @@ QJsonArray texts(const auto& strings) {
 }
 
 // The data the player reads, safe inside its script element: no "<" can end it early.
-std::string quizJson(const RecordedQuiz& quiz) {
+std::string quizJson(const RecordedQuiz& quiz, PageFormat format) {
     QJsonArray pageButtons;
     for (const auto& steps : quiz.pageButtons) {
         pageButtons.append(stepsJson(steps));
@@ -131,6 +131,7 @@ std::string quizJson(const RecordedQuiz& quiz) {
         {"pageButtonNames", pageButtonNames},
         {"documents", documents},
         {"noDevice", QString::fromStdString(errorBoxText(music::texts::kNoMciDeviceOpen))},
+        {"scorm", format == PageFormat::Scorm},
     };
     if (quiz.picture && quiz.picture->decodeFailure) {
         root["pictureFailure"] = QString::fromStdString(*quiz.picture->decodeFailure);
@@ -185,7 +186,7 @@ std::string filled(std::string_view text, const std::map<std::string, std::strin
 
 }  // namespace
 
-std::string webPage(const RecordedQuiz& quiz) {
+std::string webPage(const RecordedQuiz& quiz, PageFormat format) {
     const QByteArray style = QByteArray::fromStdString(
         readerTablesStyle() +
         filled(resource("reader_page.css").toStdString(),
@@ -204,7 +205,7 @@ std::string webPage(const RecordedQuiz& quiz) {
         {"pageButtons", pageButtons(quiz.pagePresent)},
         {"pictures", picturesHtml(quiz, defaultPictureName)},
         {"music", musicHtml(quiz)},
-        {"quiz", quizJson(quiz)},
+        {"quiz", quizJson(quiz, format)},
         {"script", script.toStdString()},
     });
     return filled(resource("reader_page.html").toStdString(), values);

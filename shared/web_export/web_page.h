@@ -9,6 +9,14 @@
 
 namespace tovrin::web {
 
-std::string webPage(const player::RecordedQuiz& quiz);
+enum class PageFormat {
+    // A page on its own: mailed, put on a school's site, opened from a disk.
+    Plain,
+    // The page of a SCORM 1.2 package: it also tells the learning platform it runs in that the
+    // pupil began and when every page was answered.
+    Scorm,
+};
+
+std::string webPage(const player::RecordedQuiz& quiz, PageFormat format = PageFormat::Plain);
 
 }  // namespace tovrin::web

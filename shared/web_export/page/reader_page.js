@@ -261,6 +261,104 @@
         }
     });
 
+    // --- A learning platform's SCORM 1.2 API, in the package's page. ---
+
+    // The API object of a window, where the page may see it: a window of another origin hides it.
+    function apiOf(view) {
+        try {
+            return view.API ?? null;
+        } catch {
+            return null;
+        }
+    }
+
+    // Up the parents of `view`, as SCORM 1.2 finds its API, and no further than it looks.
+    function findApi(view) {
+        for (let tries = 0; view; ++tries) {
+            const api = apiOf(view);
+            if (api || tries > 7 || !view.parent || view.parent === view) return api;
+            view = view.parent;
+        }
+        return null;
+    }
+
+    // A time as SCORM 1.2 writes it: HHHH:MM:SS.SS.
+    function timespan(milliseconds) {
+        const hundredths = Math.floor(milliseconds / 10);
+        const hours = Math.min(Math.floor(hundredths / 360000), 9999);
+        const minutes = Math.floor(hundredths / 6000) % 60;
+        const seconds = (hundredths % 6000) / 100;
+        return `${String(hours).padStart(4, '0')}:${String(minutes).padStart(2, '0')}:` +
+            seconds.toFixed(2).padStart(5, '0');
+    }
+
+    // The platform's record of this pupil: incomplete once begun, completed once every page the
+    // quiz has was opened and answered on. A platform that refuses or fails leaves the quiz as it
+    // would play alone.
+    function connectPlatform() {
+        let api = null;
+        try {
+            api = findApi(window) ?? (window.opener ? findApi(window.opener) : null);
+        } catch {
+            api = null;
+        }
+        const call = (name, ...values) => {
+            try {
+                return String(api[name](...values));
+            } catch {
+                return 'false';
+            }
+        };
+        if (!api || call('LMSInitialize', '') !== 'true') return null;
+        const began = Date.now();
+        const status = call('LMSGetValue', 'cmi.core.lesson_status');
+        // A pupil who comes back to a finished quiz keeps the record.
+        let completed = status === 'completed' || status === 'passed';
+        if (!completed) {
+            call('LMSSetValue', 'cmi.core.lesson_status', 'incomplete');
+            call('LMSCommit', '');
+        }
+        let finished = false;
+        return {
+            complete() {
+                if (completed || finished) return;
+                completed = true;
+                call('LMSSetValue', 'cmi.core.lesson_status', 'completed');
+                call('LMSCommit', '');
+            },
+            finish() {
+                if (finished) return;
+                finished = true;
+                call('LMSSetValue', 'cmi.core.session_time', timespan(Date.now() - began));
+                call('LMSCommit', '');
+                call('LMSFinish', '');
+            },
+        };
+    }
+
+    const platform = quiz.scorm ? connectPlatform() : null;
+    addEventListener('pagehide', () => platform?.finish());
+
+    // Which pages the pupil opened and answered on, against those the quiz has that play.
+    const progress = {
+        page: 0,
+        needed: new Set(),
+        done: new Set(),
+        opened(page) {
+            this.page = page;
+        },
+        answered() {
+            if (this.page === 0) return;
+            this.done.add(this.page);
+            if ([...this.needed].every((page) => this.done.has(page))) platform?.complete();
+        },
+    };
+    quiz.pageButtons.forEach((steps, i) => {
+        if (pageButtons[i] && !steps.some((step) => step.do === 'failure')) {
+            progress.needed.add(i + 2);
+        }
+    });
+
     // --- The window: the requests of the page flow. ---
 
     function setCaption(text) {
@@ -326,17 +424,24 @@
                     break;
                 case 'failure':
                     await errorBox(step.text);
-                    return;
+                    return false;
             }
         }
+        return true;
     }
 
     answerButtons.forEach((button, i) => {
-        button.addEventListener('click', command(
-            () => messageBox(quiz.documents[currentDocument].clickTexts[i])));
+        button.addEventListener('click', command(() => {
+            progress.answered();
+            return messageBox(quiz.documents[currentDocument].clickTexts[i]);
+        }));
     });
     pageButtons.forEach((button, i) => {
-        button?.addEventListener('click', command(() => runSteps(quiz.pageButtons[i])));
+        button?.addEventListener('click', command(async () => {
+            if (await runSteps(quiz.pageButtons[i])) {
+                progress.opened(i + 2);
+            }
+        }));
     });
 
     // --- Menus. ---
@@ -411,6 +516,7 @@
     });
     menuItem('N4', () => messageBox(quiz.documents[currentDocument].clickTexts[4]));
     menuItem('N3', () => {
+        platform?.finish();
         if (music) music.pause();
         stage.hidden = true;
         byId('ended').hidden = false;
@@ -447,7 +553,10 @@
 
     command(async () => {
         showSource();
-        await runSteps(quiz.startUp);
+        if (await runSteps(quiz.startUp)) {
+            progress.needed.add(1);
+            progress.opened(1);
+        }
         stage.classList.add('shown');
         answerButtons[0].focus();
         if (pictureShown && quiz.pictureFailure) {
