@@ -225,12 +225,19 @@ void TForm2::createMenu() {
             playQuiz(document_.Text(), quizCommands_.page(), quizCommands_.pictureName(),
                      QString::fromStdString(hostPath(quizCommands_.quiz().folder())));
         });
-    webPageSaving_ = new WebPageSaving(this);
+    webPageSaving_ = new WebPageSaving(this, web::PageFormat::Plain);
     saveWebPageItem =
         addCommand(serviceMenu, QStringLiteral("saveWebPageItem"),
                    QStringLiteral("Сохранить как веб-страницу…"), {}, [this] {
                        webPageSaving_->save(std::string(document_.Text()), quizCommands_.page(),
                                             quizCommands_.quiz().folder());
+                   });
+    scormSaving_ = new WebPageSaving(this, web::PageFormat::Scorm);
+    saveScormItem =
+        addCommand(serviceMenu, QStringLiteral("saveScormItem"),
+                   QStringLiteral("Сохранить для системы обучения (SCORM 1.2)…"), {}, [this] {
+                       scormSaving_->save(std::string(document_.Text()), quizCommands_.page(),
+                                          quizCommands_.quiz().folder());
                    });
 
     // The quiz being made, beside the page: its own menu after the designed ones.

@@ -111,6 +111,7 @@ private:
     QAction* checkQuizItem = nullptr;
     QAction* playQuizItem = nullptr;
     QAction* saveWebPageItem = nullptr;
+    QAction* saveScormItem = nullptr;
     QMenu* quizMenu = nullptr;
     QAction* newQuizItem = nullptr;
     QAction* openQuizItem = nullptr;
@@ -122,6 +123,7 @@ private:
     QuizCheckWindow* quizCheckWindow_ = nullptr;
     QuizPagesWindow* quizPagesWindow_ = nullptr;
     WebPageSaving* webPageSaving_ = nullptr;
+    WebPageSaving* scormSaving_ = nullptr;
     MusicChoice* musicChoice_ = nullptr;
 
     ProjectDocument document_;

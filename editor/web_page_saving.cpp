@@ -15,23 +15,36 @@
 namespace tovrin::editor {
 namespace {
 
+bool packaged(web::PageFormat format) {
+    return format == web::PageFormat::Scorm;
+}
+
 // The page's name as the dialog first offers it: the project's name, where that makes one.
-std::string suggestedName(const std::string& pageOne) {
+std::string suggestedName(const std::string& pageOne, web::PageFormat format) {
     ProjectDocument document;
     document.SetText(pageOne);
     const std::string name = document.LineAt(slot::kProjectName);
-    return isValidProjectName(name) ? cp1251::toUtf8(name) + ".html" : "quiz.html";
+    return (isValidProjectName(name) ? cp1251::toUtf8(name) : std::string("quiz")) +
+           (packaged(format) ? ".zip" : ".html");
 }
 
 }  // namespace
 
-WebPageSaving::WebPageSaving(QWidget* window) : QObject(window), window_(window), run_(window) {
+WebPageSaving::WebPageSaving(QWidget* window, web::PageFormat format)
+    : QObject(window), window_(window), format_(format), run_(window) {
     dialog_.kind = FileDialogSettings::Kind::Save;
     // The dialog's texts are Windows-1251, as the project dialogs' are.
-    dialog_.filterDescription = cp1251::fromUtf8("Веб-страница");
-    dialog_.filterPattern = "*.html";
-    dialog_.defaultExt = "html";
-    dialog_.title = cp1251::fromUtf8("Сохранить как веб-страницу");
+    if (packaged(format)) {
+        dialog_.filterDescription = cp1251::fromUtf8("Пакет SCORM 1.2");
+        dialog_.filterPattern = "*.zip";
+        dialog_.defaultExt = "zip";
+        dialog_.title = cp1251::fromUtf8("Сохранить для системы обучения (SCORM 1.2)");
+    } else {
+        dialog_.filterDescription = cp1251::fromUtf8("Веб-страница");
+        dialog_.filterPattern = "*.html";
+        dialog_.defaultExt = "html";
+        dialog_.title = cp1251::fromUtf8("Сохранить как веб-страницу");
+    }
     dialog_.longestPath = 4096;
     dialog_.overwritePrompt = true;
     dialog_.fileName.clear();
@@ -43,7 +56,7 @@ void WebPageSaving::save(std::string text, std::size_t page, const std::string& 
     }
     if (dialog_.fileName.empty()) {
         // First time: the home folder, with the project's name.
-        dialog_.fileName = QDir::homePath().toStdString() + "/" + suggestedName(text);
+        dialog_.fileName = QDir::homePath().toStdString() + "/" + suggestedName(text, format_);
     }
     const auto chosen = runFileDialog(dialog_, window_);
     if (!chosen) {
@@ -54,11 +67,13 @@ void WebPageSaving::save(std::string text, std::size_t page, const std::string& 
         player::QuizToRecord{folder, std::move(text), ProjectDocument::kDefaultCapacity, page});
     const std::string output = *chosen;
     const auto report = std::make_shared<web::ExportReport>();
+    const web::PageFormat format = format_;
     run_.start(
-        QStringLiteral("Сохраняю веб-страницу…"),
-        [quiz, output, report](const ProgressRun::Progress& progress) {
+        packaged(format) ? QStringLiteral("Сохраняю пакет SCORM…")
+                         : QStringLiteral("Сохраняю веб-страницу…"),
+        [quiz, output, report, format](const ProgressRun::Progress& progress) {
             web::ReaderExportAssets assets(progress);
-            *report = web::exportQuiz(*quiz, output, assets, progress);
+            *report = web::exportQuiz(*quiz, output, assets, progress, format);
         },
         [this, output, report](const std::exception_ptr& failure) {
             exported(output, *report, failure);
@@ -71,14 +86,17 @@ void WebPageSaving::exported(const std::string& output, const web::ExportReport&
         Application::instance()->ReportFailure(failure);
     } else {
         MessageBox box(QStringLiteral("Tovrin Engine"),
-                       withAmpersandsShown(webPageSavedText(output, report)), window_);
+                       withAmpersandsShown(webPageSavedText(output, report, format_)), window_);
         box.exec();
     }
     emit finished();
 }
 
-QString webPageSavedText(const std::string& output, const web::ExportReport& report) {
-    QString text = QStringLiteral("Веб-страница сохранена: %1").arg(QString::fromStdString(output));
+QString webPageSavedText(const std::string& output, const web::ExportReport& report,
+                         web::PageFormat format) {
+    QString text = (packaged(format) ? QStringLiteral("Пакет SCORM 1.2 сохранён: %1")
+                                     : QStringLiteral("Веб-страница сохранена: %1"))
+                       .arg(QString::fromStdString(output));
     if (!report.failures.empty()) {
         text += QStringLiteral("\n\n") + QString::fromUtf8(web::kPageFailuresHeading);
         for (const std::string& failure : report.failures) {

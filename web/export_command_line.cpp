@@ -71,8 +71,8 @@ ExportCommandLine readExportCommandLine(std::span<const char* const> arguments) 
     if (names.size() != 2) {
         return refuse("нужны два имени: папка викторины и файл страницы");
     }
-    return {ExportCommandLine::Action::Export, std::string(names[0]), std::string(names[1]), {},
-            scorm};
+    return {
+        ExportCommandLine::Action::Export, std::string(names[0]), std::string(names[1]), {}, scorm};
 }
 
 std::string shownOnTerminal(std::string_view text) {

@@ -31,8 +31,7 @@ std::string xmlText(std::string_view text) {
                 break;
             default:
                 // XML 1.0 has no place for the other C0 controls.
-                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' ||
-                    c == '\r') {
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
                     escaped += c;
                 }
         }

@@ -283,7 +283,8 @@ private slots:
                  QStringList({"Справочник по языку  Товрин"}));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "N7")->actions()), QStringList({"Автор"}));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "serviceMenu")->actions()),
-                 QStringList({"Проверить викторину", "Играть", "Сохранить как веб-страницу…"}));
+                 QStringList({"Проверить викторину", "Играть", "Сохранить как веб-страницу…",
+                              "Сохранить для системы обучения (SCORM 1.2)…"}));
         QCOMPARE(namedChild<QAction>(Form2, "checkQuizItem")->shortcut(), QKeySequence(Qt::Key_F7));
         QCOMPARE(namedChild<QAction>(Form2, "playQuizItem")->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(captions(namedChild<QMenu>(Form2, "quizMenu")->actions()),
@@ -558,6 +559,35 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(answerer.boxes().size(), 2);
         QVERIFY(!QFile::exists(page));
+    }
+
+    // The quiz saved for a learning platform: a SCORM 1.2 package holding the page, with the
+    // unsaved text as page 1.
+    void saveScormPackageFromTheMenu() {
+        QVERIFY(copySampleQuiz());
+        Form2->show();
+        Form2->document().LoadFile("compiled/source.nvk");
+        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(2)));
+        typeText(view, QString("Не сохранено. "));
+
+        ModalBoxAnswerer answerer(Qt::Key_Return);
+        const QString package = workspace_->path("quiz.zip");
+        answerer.setInspector([&](QWidget* box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                QCOMPARE(dialog->nameFilters(), QStringList("Пакет SCORM 1.2 (*.zip)"));
+                QCOMPARE(dialog->windowTitle(), "Сохранить для системы обучения (SCORM 1.2)");
+                nameField(dialog)->setText(package.chopped(4));
+            }
+        });
+        namedChild<QAction>(Form2, "saveScormItem")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.boxes().last().kind == ModalBoxAnswerer::Kind::Message,
+                                 30000);
+        QCOMPARE(answerer.boxes().last().text, "Пакет SCORM 1.2 сохранён: " + package);
+        const QByteArray written = workspace_->read("quiz.zip");
+        QVERIFY(written.startsWith("PK\x03\x04"));
+        QVERIFY(written.contains("imsmanifest.xml"));
+        QVERIFY(written.contains("index.html"));
     }
 
     // A picture inserted from the quiz menu: previewed as the reader draws it, refused in the

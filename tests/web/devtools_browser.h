@@ -80,8 +80,9 @@ public:
     bool waitUntil(const QString& expression, int timeoutMs = 10000);
 
     // Real input: a left click at a point of the viewport, a click at the centre of the element
-    // the selector finds (scrolled into view first), and a key press (a DOM key name, such as "Enter", "Tab", "Escape",
-    // " " or "ArrowRight") with its modifiers (Alt 1, Ctrl 2, Meta 4, Shift 8).
+    // the selector finds (scrolled into view first), and a key press (a DOM key name, such as
+    // "Enter", "Tab", "Escape", " " or "ArrowRight") with its modifiers (Alt 1, Ctrl 2, Meta 4,
+    // Shift 8).
     void clickAt(QPointF point);
     bool click(const QString& selector);
     // A finger's tap at a point, and at the centre of the element the selector finds; the element

@@ -182,7 +182,9 @@ private slots:
             << std::function([](const QString& folder) { QDir(folder).mkdir("page.html"); })
             << QStringList{"quiz", "page.html"} << 1
             << says("nvexport: Cannot create file \"%1/page.html\". Is a directory.\n") << true;
-        const QString usage = "Использование: nvexport ПАПКА-ВИКТОРИНЫ СТРАНИЦА.html\n";
+        const QString usage =
+            "Использование: nvexport ПАПКА-ВИКТОРИНЫ СТРАНИЦА.html\n"
+            "               nvexport --scorm ПАПКА-ВИКТОРИНЫ ПАКЕТ.zip\n";
         QTest::newRow("one name") << nothing << QStringList{"quiz"} << 2
                                   << says(
                                          "nvexport: нужны два имени: папка викторины и файл"
@@ -192,6 +194,13 @@ private slots:
         QTest::newRow("an unknown option")
             << nothing << QStringList{"--fast", "quiz", "out.html"} << 2
             << says("nvexport: неизвестный ключ «--fast»\n" + usage) << true;
+        QTest::newRow("a package with one name")
+            << nothing << QStringList{"--scorm", "quiz"} << 2
+            << says("nvexport: нужны два имени: папка викторины и файл страницы\n" + usage) << true;
+        QTest::newRow("a package into a folder")
+            << std::function([](const QString& folder) { QDir(folder).mkdir("quiz.zip"); })
+            << QStringList{"--scorm", "quiz", "quiz.zip"} << 1
+            << says("nvexport: Cannot create file \"%1/quiz.zip\". Is a directory.\n") << true;
         QTest::newRow("a backslash")
             << nothing << QStringList{"quiz", "a\\b.html"} << 2
             << says("nvexport: имя с «\\» не поддерживается: a\\b.html\n" + usage) << true;
@@ -239,6 +248,7 @@ private slots:
         const Run help = nvexport({"--help"}, QDir::currentPath());
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Использование: nvexport"));
+        QVERIFY(help.out.contains("  --scorm "));
         const Run version = nvexport({"--version"}, QDir::currentPath());
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.startsWith("nvexport (Tovrin Engine) "));

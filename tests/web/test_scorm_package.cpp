@@ -116,11 +116,12 @@ private:
     // A click at the centre of an element of the framed page.
     static bool clickInFrame(BrowserPage& page, const QString& selector) {
         const QJsonArray centre =
-            page.evaluate(QStringLiteral("(() => { const e = sco.contentDocument.querySelector(%1);"
-                                         " if (!e) return null; const r = e.getBoundingClientRect();"
-                                         " return [r.left + r.width / 2, r.top + r.height / 2];"
-                                         " })()")
-                              .arg(quoted(selector)))
+            page.evaluate(
+                    QStringLiteral("(() => { const e = sco.contentDocument.querySelector(%1);"
+                                   " if (!e) return null; const r = e.getBoundingClientRect();"
+                                   " return [r.left + r.width / 2, r.top + r.height / 2];"
+                                   " })()")
+                        .arg(quoted(selector)))
                 .toArray();
         if (centre.size() != 2) {
             return false;
@@ -131,7 +132,8 @@ private:
 
     // Closes the box that shows next with its OK button.
     static bool closeBox(BrowserPage& page) {
-        return page.waitUntil(QStringLiteral("sco.contentDocument.querySelector('dialog[open]')")) &&
+        return page.waitUntil(
+                   QStringLiteral("sco.contentDocument.querySelector('dialog[open]')")) &&
                clickInFrame(page, QStringLiteral("dialog[open] .dialog-ok")) &&
                page.waitUntil(QStringLiteral("!sco.contentDocument.querySelector('dialog[open]')"));
     }
@@ -144,8 +146,8 @@ private:
         }
         const QStringList buttons{"next", "Button1", "Button2", "Button3", "Button4", "Button5"};
         for (int i = 1; i <= pages; ++i) {
-            if (i > 1 && !(clickInFrame(page, QLatin1Char('#') + buttons[i - 2]) &&
-                           closeBox(page))) {
+            if (i > 1 &&
+                !(clickInFrame(page, QLatin1Char('#') + buttons[i - 2]) && closeBox(page))) {
                 return false;
             }
             if (!clickInFrame(page, QStringLiteral("#A")) || !closeBox(page)) {
@@ -234,26 +236,26 @@ private slots:
     // at "Выход" the session's time, a commit and the end.
     void playedThroughIsCompleted() {
         BrowserPage page(browser_, QSize(1280, 800));
-        QVERIFY(openInPlatform(page, unzipped(package_).at(QStringLiteral("index.html")),
-                               kPlatform));
-        QCOMPARE(calls(page).mid(0, 3), (QStringList{"LMSInitialize",
-                                                     "cmi.core.lesson_status=incomplete",
-                                                     "LMSCommit"}));
+        QVERIFY(
+            openInPlatform(page, unzipped(package_).at(QStringLiteral("index.html")), kPlatform));
+        QCOMPARE(calls(page).mid(0, 3),
+                 (QStringList{"LMSInitialize", "cmi.core.lesson_status=incomplete", "LMSCommit"}));
         QVERIFY(play(page, 6));
         QVERIFY(!calls(page).contains(QStringLiteral("cmi.core.lesson_status=completed")));
         QVERIFY(clickInFrame(page, QStringLiteral("#Button5")) && closeBox(page));
         QVERIFY(clickInFrame(page, QStringLiteral("#B")) && closeBox(page));
-        QCOMPARE(calls(page).mid(3), (QStringList{"cmi.core.lesson_status=completed",
-                                                  "LMSCommit"}));
+        QCOMPARE(calls(page).mid(3),
+                 (QStringList{"cmi.core.lesson_status=completed", "LMSCommit"}));
         QVERIFY(clickInFrame(page, QStringLiteral("#N1")));
         QVERIFY(clickInFrame(page, QStringLiteral("#N3")));
         QVERIFY(page.waitUntil(QStringLiteral("calls.includes('LMSFinish')")));
         const QStringList ending = calls(page).mid(5);
         QCOMPARE(ending.size(), 3);
-        QVERIFY2(QRegularExpression(QStringLiteral(R"(^cmi\.core\.session_time=\d{4}:\d\d:\d\d\.\d\d$)"))
-                     .match(ending[0])
-                     .hasMatch(),
-                 qPrintable(ending[0]));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral(R"(^cmi\.core\.session_time=\d{4}:\d\d:\d\d\.\d\d$)"))
+                .match(ending[0])
+                .hasMatch(),
+            qPrintable(ending[0]));
         QCOMPARE(ending.mid(1), (QStringList{"LMSCommit", "LMSFinish"}));
         QCOMPARE(page.evaluate(QStringLiteral("API.cmi.core.lesson_status")).toString(),
                  QStringLiteral("completed"));
@@ -262,8 +264,8 @@ private slots:
     // Left after two pages: the record stays "incomplete", with the session's time, and ends.
     void halfPlayedIsIncomplete() {
         BrowserPage page(browser_, QSize(1280, 800));
-        QVERIFY(openInPlatform(page, unzipped(package_).at(QStringLiteral("index.html")),
-                               kPlatform));
+        QVERIFY(
+            openInPlatform(page, unzipped(package_).at(QStringLiteral("index.html")), kPlatform));
         QVERIFY(play(page, 2));
         page.evaluate(QStringLiteral("sco.remove()"));
         QVERIFY(page.waitUntil(QStringLiteral("calls.includes('LMSFinish')")));
@@ -307,8 +309,9 @@ private slots:
         QVERIFY(play(page, 2));
         QVERIFY(clickInFrame(page, QStringLiteral("#N1")));
         QVERIFY(clickInFrame(page, QStringLiteral("#N3")));
-        QVERIFY(page.waitUntil(QStringLiteral("!sco.contentDocument.getElementById('ended')"
-                                              ".hidden")));
+        QVERIFY(
+            page.waitUntil(QStringLiteral("!sco.contentDocument.getElementById('ended')"
+                                          ".hidden")));
         QCOMPARE(calls(page), record);
     }
 };

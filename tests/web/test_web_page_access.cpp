@@ -226,8 +226,8 @@ private slots:
         // The menus open on screen, their items large enough for a finger.
         for (const QString& menu : {QStringLiteral("N1"), QStringLiteral("N5")}) {
             QVERIFY(page.tap(QLatin1Char('#') + menu));
-            QVERIFY(page.waitUntil(QStringLiteral("!document.getElementById('%1-items').hidden")
-                                       .arg(menu)));
+            QVERIFY(page.waitUntil(
+                QStringLiteral("!document.getElementById('%1-items').hidden").arg(menu)));
             QVERIFY(page.evaluate(onScreen(QLatin1Char('#') + menu + QStringLiteral("-items")))
                         .toBool());
             QCOMPARE(page.evaluate(kSmallTargets).toArray(), QJsonArray{});
