@@ -15,6 +15,7 @@ export QT_QPA_PLATFORM=offscreen
 "$bench/bench_startup" | tee "$out/startup"
 "$bench/bench_quiz_check" 2> >(grep -v propagateSizeHints >&2) | tee "$out/quiz_check"
 "$bench/bench_export" | tee "$out/export"
+"$bench/bench_page_load" | tee "$out/page_load"
 "$bench/bench_editor_text" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true |
     tee "$out/editor"
 # The offscreen platform warns at every box it shows.
@@ -52,7 +53,9 @@ row "nveditor memory at first window / empty window" startup "nveditor memory" "
 row "nvreader start-up / minimal text box" startup "nvreader start / text box" "-"
 row "quiz check, 6000 x 4000 JPEG / nvreader start-up" quiz_check "quiz check" "<= 1"
 row "nvexport sample quiz / nvreader start-up" export "export" "<= 2"
-row "web page of the sample quiz / its folder (bytes)" export "page" "<= 1.5"
+row "web page of the sample quiz / its folder (bytes)" export "page" "<= 0.5"
+row "web page to its start box / empty page of its size" page_load "page load" "<= 1.25"
+row "the same on a phone, CPU slowed 4x / 1 s" page_load "phone page load" "<= 1"
 row "nvreader memory at first window / minimal text box" startup "nvreader memory / text box" "-"
 row "nveditor start-up / minimal text box" startup "nveditor start / text box" "-"
 row "nveditor memory at first window / minimal text box" startup "nveditor memory / text box" "-"

@@ -320,6 +320,15 @@ void BrowserPage::emulateZoom(QSize window, double zoom) {
                   session_);
 }
 
+void BrowserPage::slowProcessor(double rate) {
+    browser_.call(QStringLiteral("Emulation.setCPUThrottlingRate"), {{"rate", rate}}, session_);
+}
+
+void BrowserPage::addScriptOnNewDocument(const QString& source) {
+    browser_.call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{"source", source}},
+                  session_);
+}
+
 bool BrowserPage::open(const QString& url) {
     if (browser_.call(QStringLiteral("Page.navigate"), {{"url", url}}, session_).isEmpty()) {
         return false;

@@ -73,6 +73,10 @@ public:
     // A desktop browser window of `window` device pixels zoomed to `zoom` (2 for 200 %): its CSS
     // viewport is the window divided by the zoom.
     void emulateZoom(QSize window, double zoom);
+    // The processor slowed `rate` times, as DevTools profiles a slow phone.
+    void slowProcessor(double rate);
+    // A script run in every document the page loads from now on, before the document's own.
+    void addScriptOnNewDocument(const QString& source);
 
     // The value of an expression (awaited when it is a promise); an exception's text in `error`.
     QJsonValue evaluate(const QString& expression, QString* error = nullptr);
