@@ -40,5 +40,6 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan_suppressions.txt:print_supp
 # says why where it is set.
 tests_started=$SECONDS
 cd "$build"
-"$root/scripts/suites.sh" --output-on-failure --timeout 900 --label-exclude no_sanitize
+# Two at a time, as in test.sh.
+"$root/scripts/suites.sh" --output-on-failure --timeout 900 --label-exclude no_sanitize --parallel 2
 echo "Sanitizer suites: $((SECONDS - tests_started)) s"

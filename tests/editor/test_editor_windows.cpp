@@ -484,6 +484,15 @@ private slots:
         QCOMPARE(findings(), QStringList({"Ошибок не найдено"}));
     }
 
+    // The sample's page 1 in the editor, with its start message changed and not saved.
+    void editSamplePageOne() {
+        Form2->show();
+        Form2->document().LoadFile("compiled/source.nvk");
+        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(2)));
+        typeText(view, QString("Не сохранено. "));
+    }
+
     // The quiz saved as a web page: the unsaved text as page 1, the rest from compiled/, and
     // what the page will show as the reader would told in the box that follows.
     void saveWebPageFromTheMenu() {
@@ -492,11 +501,7 @@ private slots:
         QFile::remove(workspace_->path("compiled/source5.nvk"));
         workspace_->makeDir("compiled/source5.nvk");
         QFile::remove(workspace_->path("compiled/source7.nvk"));
-        Form2->show();
-        Form2->document().LoadFile("compiled/source.nvk");
-        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
-        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(2)));
-        typeText(view, QString("Не сохранено. "));
+        editSamplePageOne();
 
         ModalBoxAnswerer answerer(Qt::Key_Return);
         QString page = workspace_->path("pages/quiz.html");
@@ -565,11 +570,7 @@ private slots:
     // unsaved text as page 1.
     void saveScormPackageFromTheMenu() {
         QVERIFY(copySampleQuiz());
-        Form2->show();
-        Form2->document().LoadFile("compiled/source.nvk");
-        auto* view = namedChild<QPlainTextEdit>(Form2, "ScriptEditor");
-        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(2)));
-        typeText(view, QString("Не сохранено. "));
+        editSamplePageOne();
 
         ModalBoxAnswerer answerer(Qt::Key_Return);
         const QString package = workspace_->path("quiz.zip");
