@@ -34,6 +34,7 @@
 #include "installed_kit.h"
 #include "project_document.h"
 #include "wave_fixture.h"
+#include "zip_contents.h"
 
 using tovrin::e2e::AccessibilityBus;
 using tovrin::e2e::AccessibleNode;
@@ -435,6 +436,20 @@ private slots:
         QVERIFY(nvexport.waitForFinished(60000));
         QCOMPARE(nvexport.exitCode(), 0);
         playsPageOne(home_->path() + "/викторина.html", kit_.data() + "/quiz");
+
+        // The same quiz for a school's learning platform: the page in its package plays too.
+        nvexport.start(kit_.program(QStringLiteral("nvexport")),
+                       {"--scorm", kit_.data() + "/quiz", "викторина.zip"});
+        QVERIFY(nvexport.waitForFinished(60000));
+        QCOMPARE(nvexport.exitCode(), 0);
+        const auto packed = tovrin::test::zipContents(home_->path() + "/викторина.zip");
+        QVERIFY(packed.contains(QStringLiteral("imsmanifest.xml")));
+        QVERIFY(packed.contains(QStringLiteral("index.html")));
+        QFile page(home_->path() + "/из-пакета.html");
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(packed.at(QStringLiteral("index.html")));
+        page.close();
+        playsPageOne(page.fileName(), kit_.data() + "/quiz");
     }
 
     void manualPagesRender_data() {

@@ -3,8 +3,6 @@
 // libzip, and its page played in Debian's chromium inside a learning platform's frame whose API
 // is scorm-again's SCORM 1.2 runtime, as a platform such as Moodle runs it: the pupil's record
 // ends "completed" once every page was answered on, "incomplete" before, with a session time.
-#include <zip.h>
-
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,12 +13,13 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <map>
-#include <memory>
 
 #include "devtools_browser.h"
+#include "zip_contents.h"
 
 using tovrin::test::BrowserPage;
 using tovrin::test::DevToolsBrowser;
+using tovrin::test::zipContents;
 
 namespace {
 
@@ -32,33 +31,6 @@ QString quoted(const QString& text) {
     return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
         .mid(1)
         .chopped(1);
-}
-
-// The files of a zip by name, read with libzip; empty when it is no zip.
-std::map<QString, QByteArray> unzipped(const QString& path) {
-    std::map<QString, QByteArray> files;
-    int error = 0;
-    const std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
-        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error),
-        &zip_discard);
-    if (!archive) {
-        return files;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive.get(), 0); ++i) {
-        zip_stat_t status;
-        zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &status);
-        QByteArray bytes(static_cast<qsizetype>(status.size), '\0');
-        zip_file_t* file = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0);
-        const zip_int64_t read =
-            file ? zip_fread(file, bytes.data(), static_cast<zip_uint64_t>(bytes.size())) : -1;
-        if (file) {
-            zip_fclose(file);
-        }
-        if (read == static_cast<zip_int64_t>(status.size)) {
-            files[QString::fromUtf8(status.name)] = bytes;
-        }
-    }
-    return files;
 }
 
 // The platform's frame: scorm-again's API in the top window, every call the page makes on it
@@ -186,7 +158,7 @@ private slots:
     // The manifest a platform reads, and the page it names, in a package at most 4 KiB larger
     // than the page alone.
     void packageHoldsTheManifestAndThePage() {
-        const auto files = unzipped(package_);
+        const auto files = zipContents(package_);
         QCOMPARE(files.size(), std::size_t{2});
         QVERIFY(files.contains(QStringLiteral("imsmanifest.xml")));
         QVERIFY(files.contains(QStringLiteral("index.html")));
@@ -236,8 +208,8 @@ private slots:
     // at "Выход" the session's time, a commit and the end.
     void playedThroughIsCompleted() {
         BrowserPage page(browser_, QSize(1280, 800));
-        QVERIFY(
-            openInPlatform(page, unzipped(package_).at(QStringLiteral("index.html")), kPlatform));
+        QVERIFY(openInPlatform(page, zipContents(package_).at(QStringLiteral("index.html")),
+                               kPlatform));
         QCOMPARE(calls(page).mid(0, 3),
                  (QStringList{"LMSInitialize", "cmi.core.lesson_status=incomplete", "LMSCommit"}));
         QVERIFY(play(page, 6));
@@ -264,8 +236,8 @@ private slots:
     // Left after two pages: the record stays "incomplete", with the session's time, and ends.
     void halfPlayedIsIncomplete() {
         BrowserPage page(browser_, QSize(1280, 800));
-        QVERIFY(
-            openInPlatform(page, unzipped(package_).at(QStringLiteral("index.html")), kPlatform));
+        QVERIFY(openInPlatform(page, zipContents(package_).at(QStringLiteral("index.html")),
+                               kPlatform));
         QVERIFY(play(page, 2));
         page.evaluate(QStringLiteral("sco.remove()"));
         QVERIFY(page.waitUntil(QStringLiteral("calls.includes('LMSFinish')")));
@@ -303,7 +275,7 @@ private slots:
         QFile plain(plainPage_);
         QVERIFY(plain.open(QIODevice::ReadOnly));
         const QByteArray html =
-            packaged ? unzipped(package_).at(QStringLiteral("index.html")) : plain.readAll();
+            packaged ? zipContents(package_).at(QStringLiteral("index.html")) : plain.readAll();
         BrowserPage page(browser_, QSize(1280, 800));
         QVERIFY(openInPlatform(page, html, platform));
         QVERIFY(play(page, 2));
