@@ -354,7 +354,7 @@ private slots:
 
         // "Сохранить как веб-страницу…": the quiz being made, its three pages in it.
         QVERIFY(desktop_.giveFocus(editor));
-        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Left", "Down", "Up", "Return"}));
+        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Left", "Down", "Up", "Up", "Return"}));
         const auto dialog = desktop_.waitForWindow([](const ShownWindow& window) {
             return window.name == QStringLiteral("Сохранить как веб-страницу");
         });
@@ -406,8 +406,8 @@ private slots:
     void editorSavesTheQuizAsAWebPage() {
         const QString editor = openSampleInTheEditor();
         QVERIFY(!editor.isEmpty());
-        // The menu bar, the menu before its last ("Викторина"), that menu's last item.
-        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Left", "Down", "Up", "Return"}));
+        // The menu bar, the menu before its last ("Викторина"), that menu's last item but one.
+        QVERIFY(desktop_.keys(editor, {"alt", "Left", "Left", "Down", "Up", "Up", "Return"}));
         const auto dialog = desktop_.waitForWindow([](const ShownWindow& window) {
             return window.name == QStringLiteral("Сохранить как веб-страницу");
         });
