@@ -16,7 +16,7 @@ trap stop_sound_server EXIT
 cd "$root/build"
 stage=$SECONDS
 # Two suites at a time: most of a suite's time is spent waiting on X, the buses, the browser and
-# the sound server, and the suites that play music take turns on its one server.
+# the sound server; the one that counts the sound server's streams runs alone.
 "$root/scripts/suites.sh" --output-on-failure --timeout 600 --parallel 2
 echo "Suites: $((SECONDS - stage)) s"
 # The sanitizer build runs beside the fuzzing, which gives each target a fixed time on one core.

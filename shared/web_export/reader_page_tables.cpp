@@ -105,18 +105,24 @@ std::string colourThemeItems() {
     return items;
 }
 
-std::string pageButtons(const std::array<bool, 6>& present) {
-    std::string buttons;
-    std::size_t page = 0;
+std::vector<std::string_view> pageButtonNames() {
+    std::vector<std::string_view> names;
     for (const player::ControlPlace& row : player::kControlPlaces) {
-        if (row.kind != player::ControlKind::PageButton) {
-            continue;
+        if (row.kind == player::ControlKind::PageButton) {
+            names.push_back(row.name);
         }
+    }
+    return names;
+}
+
+std::string pageButtons(const std::array<bool, 6>& present) {
+    const std::vector<std::string_view> names = pageButtonNames();
+    std::string buttons;
+    for (std::size_t page = 0; page < names.size(); ++page) {
         if (present.at(page)) {
-            buttons += "<button id=\"" + std::string(row.name) + "\" type=\"button\">" +
+            buttons += "<button id=\"" + std::string(names[page]) + "\" type=\"button\">" +
                        std::string(player::kPageButtonCaptions.at(page)) + "</button>\n";
         }
-        ++page;
     }
     return buttons;
 }

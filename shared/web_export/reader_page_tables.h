@@ -7,6 +7,8 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tovrin::web {
 
@@ -24,6 +26,9 @@ std::string readerTablesStyle();
 // The menu items of "Оформление", each carrying its colour in data-theme and the info text's
 // colour on it in data-info.
 std::string colourThemeItems();
+
+// The page buttons' names, pages 2 to 7.
+std::vector<std::string_view> pageButtonNames();
 
 // The buttons of the pages the quiz has, `present` telling for pages 2 to 7.
 std::string pageButtons(const std::array<bool, 6>& present);

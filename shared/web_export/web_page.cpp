@@ -9,7 +9,6 @@
 #include <map>
 #include <string_view>
 
-#include "control_places.h"
 #include "error_box_text.h"
 #include "music_texts.h"
 #include "reader_page_tables.h"
@@ -119,16 +118,14 @@ std::string quizJson(const RecordedQuiz& quiz, PageFormat format) {
         documents.append(QJsonObject{{"clickTexts", texts(document.clickTexts)},
                                      {"source", QString::fromStdString(document.source)}});
     }
-    QJsonArray pageButtonNames;
-    for (const player::ControlPlace& row : player::kControlPlaces) {
-        if (row.kind == player::ControlKind::PageButton) {
-            pageButtonNames.append(QString::fromUtf8(row.name));
-        }
+    QJsonArray buttonNames;
+    for (const std::string_view name : pageButtonNames()) {
+        buttonNames.append(QString::fromUtf8(name));
     }
     QJsonObject root{
         {"startUp", stepsJson(quiz.startUp)},
         {"pageButtons", pageButtons},
-        {"pageButtonNames", pageButtonNames},
+        {"pageButtonNames", buttonNames},
         {"documents", documents},
         {"noDevice", QString::fromStdString(errorBoxText(music::texts::kNoMciDeviceOpen))},
         {"scorm", format == PageFormat::Scorm},
