@@ -484,6 +484,7 @@ private slots:
         QCOMPARE(findings(), QStringList({"Ошибок не найдено"}));
     }
 
+private:
     // The sample's page 1 in the editor, with its start message changed and not saved.
     void editSamplePageOne() {
         Form2->show();
@@ -493,6 +494,7 @@ private slots:
         typeText(view, QString("Не сохранено. "));
     }
 
+private slots:
     // The quiz saved as a web page: the unsaved text as page 1, the rest from compiled/, and
     // what the page will show as the reader would told in the box that follows.
     void saveWebPageFromTheMenu() {
