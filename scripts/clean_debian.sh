@@ -69,6 +69,12 @@ finish() {
 trap finish EXIT
 cp -a "$base" "$work/root"
 cp /etc/resolv.conf "$work/root/etc/resolv.conf" 2>/dev/null || true
+# The same trust as this machine, for the package registries it reaches over TLS (npm's): the
+# certificates it adds to the system's, kept where a later update of the bundle keeps them too.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$work/root/usr/local/share/ca-certificates/"
+    cp /etc/ssl/certs/ca-certificates.crt "$work/root/etc/ssl/certs/ca-certificates.crt"
+fi
 mkdir -p "$work/root/ci/out"
 if [ -n "$into" ]; then
     cp -r "$into" "$work/root/ci/in"

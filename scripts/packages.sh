@@ -47,8 +47,8 @@ TOVRIN_PACKAGES=(
     # playing the web page of a quiz in a real browser, driven over the DevTools protocol
     chromium
     # the tools the web page's suites check it with, from the npm registry
-    # (scripts/browser_tools.sh): Node.js runs the HTML checker, curl fetches npm
-    nodejs curl
+    # (scripts/browser_tools.sh): npm installs them, Node.js runs the HTML checker
+    nodejs npm
     # the bounded fuzzing runs (scripts/fuzz.sh): clang and libFuzzer's runtime
     clang libclang-rt-14-dev
 )
