@@ -260,6 +260,12 @@ QList<QJsonObject> DevToolsBrowser::events(const QString& method, const QString&
     return matching;
 }
 
+QString scriptString(const QString& text) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
+
 BrowserPage::BrowserPage(DevToolsBrowser& browser, QSize viewport) : browser_(browser) {
     target_ = browser_.call(QStringLiteral("Target.createTarget"), {{"url", "about:blank"}})
                   .value(QLatin1String("targetId"))
@@ -384,10 +390,7 @@ std::optional<QPointF> BrowserPage::centreOf(const QString& selector) {
                            " e.scrollIntoView({block: 'nearest', inline: 'nearest'});"
                            " const r = e.getBoundingClientRect();"
                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                .arg(QString::fromUtf8(
-                         QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
-                         .mid(1)
-                         .chopped(1)))
+                .arg(scriptString(selector)))
             .toArray();
     if (centre.size() != 2) {
         return std::nullopt;

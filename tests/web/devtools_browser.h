@@ -16,6 +16,9 @@
 
 namespace tovrin::test {
 
+// `text` as a JavaScript string literal, for an expression a page evaluates.
+QString scriptString(const QString& text);
+
 class DevToolsBrowser {
 public:
     DevToolsBrowser() = default;

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -19,6 +18,7 @@
 
 using tovrin::test::BrowserPage;
 using tovrin::test::DevToolsBrowser;
+using tovrin::test::scriptString;
 using tovrin::test::zipContents;
 
 namespace {
@@ -26,12 +26,6 @@ namespace {
 const QString kSampleQuiz = QStringLiteral(TOVRIN_QUIZ_DIR);
 const QString kRuntime =
     QStringLiteral(TOVRIN_BROWSER_TOOLS "/node_modules/scorm-again/dist/scorm12.min.js");
-
-QString quoted(const QString& text) {
-    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
-        .mid(1)
-        .chopped(1);
-}
 
 // The platform's frame: scorm-again's API in the top window, every call the page makes on it
 // recorded in `calls` ("LMSInitialize", "cmi.core.lesson_status=incomplete", ...).
@@ -76,7 +70,7 @@ private:
                                      " frame.id = 'sco'; frame.style.cssText = 'position: fixed;"
                                      " inset: 0; width: 100%; height: 100%; border: 0';"
                                      " frame.srcdoc = %1; document.body.append(frame); })()")
-                          .arg(quoted(QString::fromUtf8(html))),
+                          .arg(scriptString(QString::fromUtf8(html))),
                       &error);
         if (!error.isEmpty()) {
             qWarning() << error;
@@ -93,7 +87,7 @@ private:
                                    " if (!e) return null; const r = e.getBoundingClientRect();"
                                    " return [r.left + r.width / 2, r.top + r.height / 2];"
                                    " })()")
-                        .arg(quoted(selector)))
+                        .arg(scriptString(selector)))
                 .toArray();
         if (centre.size() != 2) {
             return false;

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,17 +26,12 @@
 
 using tovrin::test::BrowserPage;
 using tovrin::test::DevToolsBrowser;
+using tovrin::test::scriptString;
 
 namespace {
 
 const QString kSampleQuiz = QStringLiteral(TOVRIN_QUIZ_DIR);
 const QSize kDesktop(1280, 800);
-
-QString quoted(const QString& text) {
-    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
-        .mid(1)
-        .chopped(1);
-}
 
 // Slot `slot` of a page file, as the reader reads it.
 QString slotText(const QString& file, std::size_t slot) {
@@ -151,8 +145,8 @@ private:
 
     static QString text(BrowserPage& page, const QString& selector) {
         return page
-            .evaluate(
-                QStringLiteral("document.querySelector(%1).textContent").arg(quoted(selector)))
+            .evaluate(QStringLiteral("document.querySelector(%1).textContent")
+                          .arg(scriptString(selector)))
             .toString();
     }
 
@@ -160,7 +154,7 @@ private:
     static QString textOnceItIs(BrowserPage& page, const QString& selector,
                                 const QString& expected) {
         page.waitUntil(QStringLiteral("document.querySelector(%1).textContent === %2")
-                           .arg(quoted(selector), quoted(expected)));
+                           .arg(scriptString(selector), scriptString(expected)));
         return text(page, selector);
     }
 

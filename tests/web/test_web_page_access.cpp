@@ -119,6 +119,12 @@ private:
                page.waitUntil(kOpenBox);
     }
 
+    // The page opened and its start box closed, as it stands once the quiz has begun.
+    bool openStartedPage(BrowserPage& page) {
+        return openPage(page) && page.click(QStringLiteral("dialog[open] .dialog-ok")) &&
+               page.waitUntil(kStarted);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(work_.isValid());
@@ -241,9 +247,7 @@ private slots:
     // scrolling.
     void zoomEnlargesTheText() {
         BrowserPage page(browser_, QSize(1280, 800));
-        QVERIFY(openPage(page));
-        QVERIFY(page.click(QStringLiteral("dialog[open] .dialog-ok")));
-        QVERIFY(page.waitUntil(kStarted));
+        QVERIFY(openStartedPage(page));
         const QString devicePixels = QStringLiteral(
             "['A', 'info', 'question-text', 'caption'].map((id) => {"
             " const range = document.createRange();"
@@ -275,9 +279,7 @@ private slots:
         QFETCH(Device, device);
         BrowserPage page(browser_, QSize(1280, 800));
         setDevice(page, device);
-        QVERIFY(openPage(page));
-        QVERIFY(page.click(QStringLiteral("dialog[open] .dialog-ok")));
-        QVERIFY(page.waitUntil(kStarted));
+        QVERIFY(openStartedPage(page));
         page.evaluate(QStringLiteral("N1.focus()"));
         const QString where = QStringLiteral(
             "(() => { const e = document.activeElement; const r = e.getBoundingClientRect();"
