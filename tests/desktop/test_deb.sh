@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Builds the .deb with CPack, checks it with lintian, installs it on this machine with dpkg, starts the installed
+# Builds the .deb with CPack, checks it with lintian and reads its control file, installs it on this machine with dpkg, starts the installed
 # launchers under Xvfb (test_launchers with TOVRIN_PREFIX=/usr), and removes the package again.
 # Needs root; exits 77 (skipped) otherwise, or when the package is installed already, so that a
 # user's own installation is never touched.
@@ -35,6 +35,14 @@ lintian --fail-on error,warning "$deb" ||
     { echo "FAIL: lintian reports errors or warnings on the package" >&2; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
     { echo "FAIL: dpkg-shlibdeps did not fill in the dependencies" >&2; exit 1; }
+# The control file reads as written: a CMake list leaking into a field shows as words joined by
+# ";", which lintian does not see.
+if dpkg-deb -I "$deb" control | grep -n ';'; then
+    echo "FAIL: the package's control file holds a \";\" (a CMake list in its text?)" >&2
+    exit 1
+fi
+dpkg-deb -f "$deb" Description | grep -qF '«Сохранить как веб-страницу…»' ||
+    { echo "FAIL: the package's Description does not name the web page's menu item" >&2; exit 1; }
 installed=yes
 dpkg -i "$deb" >/dev/null
 for path in /usr/bin/tovrin-engine /usr/bin/tovrin-engine-reader /usr/bin/nvreader \

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <vector>
 
 extern char** environ;
@@ -66,6 +67,20 @@ DevToolsBrowser::~DevToolsBrowser() {
         close(fromBrowser_);
 }
 
+QString browserProgram() {
+    const QString chosen = qEnvironmentVariable("CHROME_PATH");
+    if (!chosen.isEmpty()) {
+        return chosen;
+    }
+    for (const char* name : {"chromium", "google-chrome", "google-chrome-stable"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty()) {
+            return found;
+        }
+    }
+    return QStringLiteral("/usr/bin/chromium");
+}
+
 std::optional<QString> DevToolsBrowser::start(const QString& program) {
     if (access(program.toLocal8Bit().constData(), X_OK) != 0) {
         return program + QStringLiteral(" is not there");
@@ -82,10 +97,9 @@ std::optional<QString> DevToolsBrowser::start(const QString& program) {
     toBrowser_ = commands[1];
     fromBrowser_ = answers[0];
 
-    const QList<QByteArray> arguments{
+    QList<QByteArray> arguments{
         program.toLocal8Bit(),
         "--headless",
-        "--no-sandbox",
         "--disable-gpu",
         "--remote-debugging-pipe",
         "--user-data-dir=" + profile_.path().toLocal8Bit(),
@@ -101,6 +115,10 @@ std::optional<QString> DevToolsBrowser::start(const QString& program) {
         "--proxy-bypass-list=<-loopback>",
         "about:blank",
     };
+    // The browser's sandbox will not start as root; everyone else keeps it.
+    if (geteuid() == 0) {
+        arguments.insert(2, "--no-sandbox");
+    }
     std::vector<char*> argv;
     for (const QByteArray& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.constData()));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Debian's chromium, headless, driven over the DevTools protocol on a pipe (the browser reads
+// Chromium (Debian's, or Chrome), headless, driven over the DevTools protocol on a pipe (the browser reads
 // commands on its descriptor 3 and answers on 4, each message ended by a NUL): pages opened at a
 // viewport's size, scripts evaluated in them, and real mouse and key input.
 #pragma once
@@ -19,6 +19,9 @@ namespace tovrin::test {
 // `text` as a JavaScript string literal, for an expression a page evaluates.
 QString scriptString(const QString& text);
 
+// The browser to drive: CHROME_PATH when set, else chromium or Google Chrome from the PATH.
+QString browserProgram();
+
 class DevToolsBrowser {
 public:
     DevToolsBrowser() = default;
@@ -27,7 +30,7 @@ public:
     DevToolsBrowser& operator=(const DevToolsBrowser&) = delete;
 
     // Starts the browser with a profile of its own and networking off; the reason when it cannot.
-    std::optional<QString> start(const QString& program = QStringLiteral("/usr/bin/chromium"));
+    std::optional<QString> start(const QString& program = browserProgram());
 
     // A command and its result; an error answer or no answer in time fails the running test
     // through the returned error text, with an empty result.

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Run by CI on a fresh minimal Debian 12 root with no desktop: the demo command installs only the
+# packages of the build and run groups (scripts/packages.sh), builds the kit, and then says that
+# it needs a desktop. Lists what it installed and how much that is.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/scripts/packages.sh"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+packages() { dpkg-query -W -f='${Package}\n' | sort; }
+
+before="$(packages)"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+if "$root/scripts/demo.sh" >"$log" 2>&1; then
+    fail "demo.sh succeeded with no desktop to show the reader on"
+fi
+grep -q 'there is no desktop' "$log" || { cat "$log" >&2; fail "demo.sh did not say it needs a desktop"; }
+for program in reader/nvreader editor/nveditor web/nvexport modules/tovrin-picture-helper; do
+    [ -x "$root/build/$program" ] || fail "demo.sh did not build $program"
+done
+
+added="$(comm -13 <(echo "$before") <(packages))"
+kibibytes=$(($(xargs dpkg-query -W -f='${Installed-Size}\n' <<<"$added" | paste -sd+)))
+echo "demo.sh installed $(wc -l <<<"$added") packages, $((kibibytes / 1024)) MiB installed:"
+fmt -w 100 <<<"$added" | sed 's/^/    /'
+for group in test browser fuzz packaging; do
+    while read -r package; do
+        if grep -qx "$package" <<<"$added"; then
+            fail "demo.sh installed $package, of the $group group"
+        fi
+    done < <(tovrin_group_packages "$group")
+done
+echo "demo.sh: built, said it needs a desktop, and installed nothing of the test, browser, fuzz or packaging groups"
