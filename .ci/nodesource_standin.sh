@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Makes a stand-in for NodeSource's nodejs package, the usual way to a current Node.js on Debian:
 # a package named nodejs, version 20, that ships node and its own npm and, as NodeSource's does,
-# provides and conflicts with Debian's npm. Its node is Debian's (with Debian's libnode as its
+# provides and conflicts with Debian's npm (not nodejs-legacy, which Debian's libnode conflicts
+# with). Its node is Debian's (with Debian's libnode as its
 # dependency) and its npm the registry's, pinned by checksum. CI installs it in a clean root before
 # the test command, which must then use that npm and never ask for Debian's.
 # Usage: .ci/nodesource_standin.sh OUT_DIR
@@ -42,9 +43,10 @@ Version: 20.0.0-1standin1
 Architecture: $(dpkg --print-architecture)
 Maintainer: Tovrin Engine developers <developers@tovrin.org>
 Depends: $(dpkg-deb -f "$debian_deb" Depends)
-Provides: nodejs-dev, nodejs-doc, nodejs-legacy, npm
-Conflicts: nodejs-dev, nodejs-doc, nodejs-legacy, npm
-Replaces: nodejs-dev, nodejs-legacy, npm
+Multi-Arch: allowed
+Provides: nodejs-dev, nodejs-doc, npm
+Conflicts: nodejs-dev, nodejs-doc, npm
+Replaces: nodejs-dev, npm
 Description: stand-in for NodeSource's Node.js 20 (node and its own npm)
 CONTROL
 mkdir -p "$out"

@@ -13,6 +13,11 @@ fail() {
 packages() { dpkg-query -W -f='${Package}\n' | sort; }
 
 before="$(packages)"
+# What the build and run groups bring with their dependencies, as apt would install them now.
+apt-get update -q >/dev/null
+mapfile -t wanted < <(tovrin_group_packages build; tovrin_group_packages run)
+brought="$(apt-get install -s -q --no-install-recommends "${wanted[@]}" |
+    awk '$1 == "Inst" { print $2 }' | sort)"
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 if "$root/scripts/demo.sh" >"$log" 2>&1; then
@@ -27,11 +32,15 @@ added="$(comm -13 <(echo "$before") <(packages))"
 kibibytes=$(($(xargs dpkg-query -W -f='${Installed-Size}\n' <<<"$added" | paste -sd+)))
 echo "demo.sh installed $(wc -l <<<"$added") packages, $((kibibytes / 1024)) MiB installed:"
 fmt -w 100 <<<"$added" | sed 's/^/    /'
+beyond="$(comm -23 <(echo "$added") <(echo "$brought"))"
+if [ -n "$beyond" ]; then
+    fail "demo.sh installed more than the build and run groups bring: $(echo $beyond)"
+fi
 for group in test browser fuzz packaging; do
     while read -r package; do
         if grep -qx "$package" <<<"$added"; then
-            fail "demo.sh installed $package, of the $group group"
+            echo "($package, of the $group group, comes as a dependency of the build group)"
         fi
     done < <(tovrin_group_packages "$group")
 done
-echo "demo.sh: built, said it needs a desktop, and installed nothing of the test, browser, fuzz or packaging groups"
+echo "demo.sh: built, said it needs a desktop, and installed only what the build and run groups bring"
