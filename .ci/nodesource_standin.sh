@@ -15,7 +15,7 @@ npm_integrity=sha512-iriPEPIkoMYUy3F6f3wwSZAU93E0Eg6cHwIR6jzzOXWSy+SD/rOODEs74cV
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # apt fetches as its own user, into a folder it can write.
-chmod 755 "$work"
+chown _apt "$work" 2>/dev/null || chmod 755 "$work"
 cd "$work"
 # The newest nodejs of the package sources (this machine may run another one already).
 debian_version="$(apt-cache madison nodejs | awk -F' *[|] *' 'NR == 1 { print $2 }')"
