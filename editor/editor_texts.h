@@ -38,9 +38,11 @@ inline constexpr std::string_view kMusicRefused = "Музыку «%s» чита�
 inline constexpr std::string_view kMusicNotWritten = "Музыка «%s» не записана. %s";
 inline constexpr std::string_view kMusicNotKept =
     "Музыка «%s» не заменена: её прежнее содержимое не удалось сохранить в истории версий";
+// The most minutes of music of the chosen file's rate and channels, the file, its length.
 inline constexpr std::string_view kMusicTooLong =
-    "Музыка «%s» слишком длинная: файл WAV вмещает не больше 4 ГБ звука (около шести часов "
-    "стерео)";
+    "Музыка длиннее %s мин не поместится в викторину: в ней не больше 512 МиБ звука («%s», %s)";
+inline constexpr std::string_view kMusicMinutes = "%s мин";
+inline constexpr std::string_view kMusicHoursAndMinutes = "%s ч %s мин";
 inline constexpr std::string_view kPictureNotInserted = "Картинка «%s» не вставлена: %s";
 inline constexpr std::string_view kPictureTypeRefused =
     "читалка показывает картинки bmp, ico, wmf, emf и jpg; png, gif и webp вставляются как jpg";

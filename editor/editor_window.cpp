@@ -34,6 +34,7 @@
 #include "music_choice.h"
 #include "picture_file_dialog.h"
 #include "picture_insertion.h"
+#include "progress_run.h"
 #include "project_text_view.h"
 #include "quiz_check_window.h"
 #include "quiz_pages_window.h"
@@ -261,6 +262,7 @@ void TForm2::createMenu() {
         addCommand(quizMenu, QStringLiteral("insertPictureItem"),
                    QStringLiteral("Вставить картинку…"), {}, [this] { insertPicture(); });
     musicChoice_ = new MusicChoice(history_, this);
+    pictureRun_ = new ProgressRun(this, this);
     chooseMusicItem =
         addCommand(quizMenu, QStringLiteral("chooseMusicItem"), QStringLiteral("Выбрать музыку…"),
                    {}, [this] { musicChoice_->choose(quizCommands_.quiz().folder()); });
@@ -313,12 +315,32 @@ void TForm2::showQuizPages() {
 }
 
 void TForm2::insertPicture() {
+    if (pictureRun_->running()) {
+        return;
+    }
     PictureFileDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    const std::string name = editor::insertPicture(
-        quizCommands_.quiz().folder(), dialog.selectedFiles().first().toStdString(), history_);
+    const std::string chosen = dialog.selectedFiles().first().toStdString();
+    const std::string folder = quizCommands_.quiz().folder();
+    const auto inserted = std::make_shared<std::optional<std::string>>();
+    // The check and the copy may take seconds for a large picture: the window answers meanwhile.
+    pictureRun_->start(
+        QStringLiteral("Вставляю картинку в викторину…"),
+        [this, folder, chosen, inserted](const ProgressRun::Progress& progress) {
+            *inserted = editor::insertPicture(folder, chosen, history_, progress);
+        },
+        [this, inserted](const std::exception_ptr& failure) {
+            if (failure) {
+                Application::instance()->ReportFailure(failure);
+            } else if (*inserted) {
+                pictureInserted(**inserted);
+            }
+        });
+}
+
+void TForm2::pictureInserted(const std::string& name) {
     quizCommands_.setPicture(name);
     if (quizPagesWindow_ != nullptr) {
         quizPagesWindow_->refresh();

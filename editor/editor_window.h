@@ -30,6 +30,7 @@ namespace tovrin::editor {
 class DocumentBinding;
 class ProjectTextView;
 class MusicChoice;
+class ProgressRun;
 class QuizCheckWindow;
 class QuizPagesWindow;
 class WebPageSaving;
@@ -79,6 +80,8 @@ private:
     // Quiz menu: a picture chosen in a dialog with a preview goes into the quiz, and page 1
     // names it.
     void insertPicture();
+    // The inserted picture named on page 1, and the author told.
+    void pictureInserted(const std::string& name);
     // Quiz menu: an earlier version of a file chosen in a box replaces the text.
     void restoreVersion();
     // The caret to the start of the line (slot), or to the end of the text when there is none.
@@ -125,6 +128,7 @@ private:
     WebPageSaving* webPageSaving_ = nullptr;
     WebPageSaving* scormSaving_ = nullptr;
     MusicChoice* musicChoice_ = nullptr;
+    ProgressRun* pictureRun_ = nullptr;
 
     ProjectDocument document_;
     VersionHistory history_;

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "music_intake.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "editor_texts.h"
 #include "failure_texts.h"
 #include "failures.h"
 #include "file_names.h"
-#include "file_replace.h"
 #include "page_files.h"
+#include "quiz_directory.h"
+#include "quiz_folder.h"
 #include "sound_stream.h"
 #include "sound_to_wave.h"
 
@@ -37,28 +40,64 @@ auto asMusicFailure(std::string_view chosen, const std::string& music, Step step
     }
 }
 
+static_assert(music::kMaxWaveDataBytes == std::uint64_t{512} << 20,
+              "kMusicTooLong names the bound");
+
+// A length in whole minutes, rounded up: music refused as too long never reads as short as its
+// limit, which is rounded down.
+std::string minutesText(std::int64_t durationUs) {
+    constexpr std::int64_t kMinuteUs = 60'000'000;
+    const std::int64_t minutes = durationUs / kMinuteUs + (durationUs % kMinuteUs != 0 ? 1 : 0);
+    if (minutes < 60) {
+        return tovrin::texts::formatMessage(texts::kMusicMinutes, {std::to_string(minutes)});
+    }
+    return tovrin::texts::formatMessage(
+        texts::kMusicHoursAndMinutes, {std::to_string(minutes / 60), std::to_string(minutes % 60)});
+}
+
+// Music whose samples would pass what music.wav holds, in the terms of its own rate and channels.
+Exception tooLong(std::string_view chosen, const music::SoundStream& sound) {
+    const std::int64_t limit = music::maxWaveFrames(sound.channels()) / sound.sampleRate() / 60;
+    return Exception(tovrin::texts::formatMessage(
+        texts::kMusicTooLong,
+        {std::to_string(limit), fileNameText(chosen), minutesText(sound.durationUs())}));
+}
+
+// Refused where the header tells, before a file is made.
+void refuseTooLong(std::string_view chosen, const music::SoundStream& sound) {
+    if (sound.frames() > music::maxWaveFrames(sound.channels())) {
+        throw tooLong(chosen, sound);
+    }
+}
+
 }  // namespace
 
 std::int64_t musicLengthUs(std::string_view chosen) {
-    return asMusicFailure(chosen, std::string(),
-                          [&] { return music::SoundStream(chosen).durationUs(); });
+    return asMusicFailure(chosen, std::string(), [&] {
+        const music::SoundStream sound(chosen);
+        refuseTooLong(chosen, sound);
+        return sound.durationUs();
+    });
 }
 
 MusicTaken takeMusic(const std::string& folder, std::string_view chosen, VersionHistory& history,
                      const music::TranscodeProgress& progress) {
-    const std::string music = folder + '/' + std::string(player::kMusicFile);
+    const QuizDirectory quiz(folder);
+    const std::string music = quiz.programName(player::kMusicFile);
     const bool replaced = asMusicFailure(chosen, music, [&] {
-        return replaceFileWith(music, [&](int fd) {
-            switch (music::writeSoundAsWave(chosen, fd, progress)) {
+        music::SoundStream sound(chosen);
+        refuseTooLong(chosen, sound);
+        return quiz.writeWith(player::kMusicFile, [&](int fd) {
+            switch (music::writeSoundAsWave(sound, fd, progress)) {
                 case music::WaveWritten::TooLong:
-                    throw Exception(
-                        tovrin::texts::formatMessage(texts::kMusicTooLong, {fileNameText(chosen)}));
+                    // The data held more than the header said.
+                    throw tooLong(chosen, sound);
                 case music::WaveWritten::Stopped:
                     return false;
                 case music::WaveWritten::Done:
                     break;
             }
-            if (!history.keep(music)) {
+            if (!keepQuizFile(history, quiz, player::kMusicFile)) {
                 throw Exception(
                     tovrin::texts::formatMessage(texts::kMusicNotKept, {fullPathText(music)}));
             }

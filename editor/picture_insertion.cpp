@@ -10,19 +10,24 @@
 #include "editor_texts.h"
 #include "failure_texts.h"
 #include "failures.h"
+#include "file_copy.h"
 #include "file_names.h"
-#include "file_replace.h"
 #include "foreign_pictures.h"
+#include "picture_extent.h"
 #include "picture_file.h"
 #include "picture_intake.h"
 #include "picture_texts.h"
 #include "picture_types.h"
+#include "quiz_directory.h"
+#include "quiz_folder.h"
 #include "reader_quiz_probes.h"
 
 namespace tovrin::editor {
 namespace {
 
 constexpr int kJpegQuality = 90;
+// How much of an insertion the check or the decode is, the rest being the copy.
+constexpr double kDecodedShare = 0.3;
 
 [[noreturn]] void refuse(const std::string& chosen, std::string_view why) {
     throw Exception(
@@ -45,11 +50,16 @@ std::string jpegOf(const QImage& pixels) {
     return bytes.toStdString();
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
+// Whether the quiz's file `name` is the chosen file itself.
+bool isChosenFile(const QuizDirectory& quiz, const std::string& name, const std::string& chosen) {
+    if (quiz.entry(name) != QuizDirectory::Entry::File) {
+        return false;
+    }
     struct stat first {};
     struct stat second {};
-    return ::stat(hostPath(a).c_str(), &first) == 0 && ::stat(hostPath(b).c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ::fstat(quiz.read(name).fd.get(), &first) == 0 &&
+           ::stat(hostPath(chosen).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -65,48 +75,68 @@ std::unique_ptr<picture::HelperPicture> drawnForeign(std::string_view name, pict
                                                deadline);
 }
 
-std::string insertPicture(const std::string& folder, const std::string& chosen,
-                          VersionHistory& history) {
+std::optional<std::string> insertPicture(const std::string& folder, const std::string& chosen,
+                                         VersionHistory& history, const Progress& progress) {
+    const auto going = [&progress](double done) { return !progress || progress(done); };
     const PictureIntake intake = pictureIntakeOf(chosen);
     if (intake == PictureIntake::Refused) {
         refuse(chosen, texts::kPictureTypeRefused);
     }
-    // A copied picture's bytes as they were read, or the JPEG made of one: never both, and never
-    // a copy of either, since a bitmap may be a gigabyte.
-    picture::PictureBytes copied;
+    const std::string name = pictureNameInQuiz(chosen, intake);
+    const QuizDirectory quiz(folder);
+    // Told before any decoding: the picture could never go where a link stands.
+    if (quiz.entry(name) == QuizDirectory::Entry::Link) {
+        refuse(chosen, tovrin::texts::formatMessage(tovrin::texts::kQuizFileIsLink,
+                                                    {fullPathText(quiz.programName(name))}));
+    }
+    // The file is opened once: what is checked is what is copied.
+    OpenedFile source;
+    std::size_t extent = 0;
     std::string made;
-    if (intake == PictureIntake::Copied) {
-        if (const auto failure = readerPictureFailure(chosen)) {
-            refuse(chosen, *failure);
-        }
-        copied = picture::readPictureFile(chosen);
-    } else {
-        try {
+    try {
+        source = picture::openPictureFile(chosen);
+        if (intake == PictureIntake::Copied) {
+            drawnAsTheReader(OpenedFile{UniqueFd(::dup(source.fd.get())), source.size}, chosen);
+            // A JPEG's bytes end at its end marker: a hole or anything appended stays behind.
+            extent = picture::pictureExtent(source.fd.get(), source.size,
+                                            picture::pictureTypeOf(chosen));
+        } else {
             made = jpegOf(
                 drawnForeign(chosen, {kLargestMadeJpegSide, kLargestMadeJpegSide})->pixels());
-        } catch (const Exception& failure) {
-            refuse(chosen, failure.Message());
         }
-    }
-    const std::string_view bytes =
-        intake == PictureIntake::Copied
-            ? std::string_view(reinterpret_cast<const char*>(copied.data()), copied.size())
-            : std::string_view(made);
-    const std::string name = pictureNameInQuiz(chosen, intake);
-    const std::string target = folder + '/' + name;
-    if (intake == PictureIntake::Copied && sameFile(chosen, target)) {
-        return name;
-    }
-    if (!history.keep(target)) {
-        refuse(chosen,
-               tovrin::texts::formatMessage(texts::kPictureNotKept, {fullPathText(target)}));
-    }
-    try {
-        replaceFileContents(target, bytes);
     } catch (const Exception& failure) {
         refuse(chosen, failure.Message());
     }
-    return name;
+    if (!going(kDecodedShare)) {
+        return std::nullopt;
+    }
+    try {
+        if (intake == PictureIntake::Copied && isChosenFile(quiz, name, chosen)) {
+            return name;
+        }
+    } catch (const Exception& failure) {
+        refuse(chosen, failure.Message());
+    }
+    if (!keepQuizFile(history, quiz, name)) {
+        refuse(chosen, tovrin::texts::formatMessage(texts::kPictureNotKept,
+                                                    {fullPathText(quiz.programName(name))}));
+    }
+    bool written = false;
+    try {
+        if (intake == PictureIntake::Copied) {
+            written = quiz.writeWith(name, [&](int fd) {
+                return copyFileStart(source.fd.get(), fd, extent, [&](double done) {
+                    return going(kDecodedShare + (1 - kDecodedShare) * done);
+                });
+            });
+        } else {
+            quiz.write(name, made);
+            written = true;
+        }
+    } catch (const Exception& failure) {
+        refuse(chosen, failure.Message());
+    }
+    return written ? std::optional(name) : std::nullopt;
 }
 
 }  // namespace tovrin::editor

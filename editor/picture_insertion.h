@@ -5,7 +5,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,11 +26,16 @@ std::unique_ptr<picture::HelperPicture> drawnForeign(
     std::string_view name, picture::PixelSize box,
     std::chrono::milliseconds deadline = picture::HelperPicture::kLoadDeadline);
 
+// Told how far an insertion has got, from 0 to 1; false to cancel it.
+using Progress = std::function<bool(double)>;
+
 // Puts the picture `chosen` (a program file name) into the quiz in `folder` under the name
 // pictureNameInQuiz gives, keeping what a file of that name held first, and returns that name
-// (UTF-8). A picture the reader would refuse fails with its message, copying nothing; so does
-// one of a type it cannot take.
-std::string insertPicture(const std::string& folder, const std::string& chosen,
-                          VersionHistory& history);
+// (UTF-8); nothing when `progress` cancelled it, the quiz then as it was. A picture the reader
+// would refuse fails with its message, copying nothing; so does one of a type it cannot take,
+// and one whose place in the quiz is a link. Its bytes are copied in pieces, holes left holes,
+// a JPEG's up to its end marker. Any thread.
+std::optional<std::string> insertPicture(const std::string& folder, const std::string& chosen,
+                                         VersionHistory& history, const Progress& progress = {});
 
 }  // namespace tovrin::editor

@@ -14,6 +14,7 @@
 #include "page_files.h"
 #include "project_directory.h"
 #include "project_document.h"
+#include "quiz_directory.h"
 #include "slots.h"
 
 namespace tovrin::editor {
@@ -106,7 +107,19 @@ private:
 
 // What the reader reads only from page 1, at start-up: the music, the picture, the info text;
 // and slot 1, which the editor's Compile takes as a folder name.
-void checkPageOne(const ProjectDocument& document, const QuizToCheck& quiz, QuizProbes& probes,
+struct CheckedQuiz {
+    const std::string& folder;
+    const QuizDirectory& directory;
+};
+
+// A link stands where the quiz has a file: the reader would follow it, the check and the web page
+// never do.
+std::string linkText(const QuizDirectory& quiz, std::string_view file) {
+    return tovrin::texts::formatMessage(tovrin::texts::kQuizFileIsLink,
+                                        {fullPathText(quiz.programName(file))});
+}
+
+void checkPageOne(const ProjectDocument& document, const CheckedQuiz& quiz, QuizProbes& probes,
                   PageCheck& check) {
     const std::string projectName = cp1251::toUtf8(document.LineAt(slot::kProjectName));
     if (!isValidProjectName(projectName)) {
@@ -114,7 +127,10 @@ void checkPageOne(const ProjectDocument& document, const QuizToCheck& quiz, Quiz
                   "Компиляция откажет: " + errorBoxText(tovrin::texts::formatMessage(
                                                texts::kInvalidProjectName, {projectName})));
     }
-    if (const auto failure = probes.musicFailure(nameInFolder(quiz.folder, player::kMusicFile))) {
+    const std::string music(player::kMusicFile);
+    if (quiz.directory.entry(music) == QuizDirectory::Entry::Link) {
+        check.add(std::nullopt, linkText(quiz.directory, music));
+    } else if (const auto failure = probes.musicFailure(quiz.directory, music)) {
         check.add(std::nullopt,
                   "Музыка не откроется, и читалка не покажет ни картинку, ни информационный "
                   "текст: " +
@@ -122,7 +138,18 @@ void checkPageOne(const ProjectDocument& document, const QuizToCheck& quiz, Quiz
     }
     // The folder comes before the name's last point, so the type the name asks for is the same.
     const std::string picture = cp1251::toUtf8(document.LineAt(slot::kPicture));
-    if (const auto failure = probes.pictureFailure(nameInFolder(quiz.folder, picture))) {
+    const std::optional<std::string> pictureFile = quiz.directory.nameInQuiz(picture);
+    if (!pictureFile) {
+        // A picture the author names outside the quiz is shown by the reader on this machine
+        // only, and the web page refuses it when it is made: checked by name, as the reader
+        // opens it.
+        if (const auto failure = probes.outsidePictureFailure(nameInFolder(quiz.folder, picture))) {
+            check.add(slot::kPicture, "Картинка не покажется, а с ней и информационный текст: " +
+                                          errorBoxText(*failure));
+        }
+    } else if (quiz.directory.entry(*pictureFile) == QuizDirectory::Entry::Link) {
+        check.add(slot::kPicture, linkText(quiz.directory, *pictureFile));
+    } else if (const auto failure = probes.pictureFailure(quiz.directory, *pictureFile)) {
         check.add(slot::kPicture, "Картинка не покажется, а с ней и информационный текст: " +
                                       errorBoxText(*failure));
     }
@@ -136,6 +163,7 @@ void checkPageOne(const ProjectDocument& document, const QuizToCheck& quiz, Quiz
 
 std::vector<QuizFinding> checkQuiz(const QuizToCheck& quiz, QuizProbes& probes) {
     std::vector<QuizFinding> found;
+    const QuizDirectory directory(quiz.folder);
     for (std::size_t page = 1; page <= player::kPageCount; ++page) {
         const bool edited = page == quiz.page;
         ProjectDocument document(edited ? std::max(quiz.text.size(), quiz.capacity)
@@ -145,7 +173,10 @@ std::vector<QuizFinding> checkQuiz(const QuizToCheck& quiz, QuizProbes& probes) 
             document.SetText(quiz.text);
         } else {
             try {
-                document.LoadFile(nameInFolder(quiz.folder, player::pageFile(page)));
+                document.LoadFrom(directory.read(player::pageFile(page)));
+            } catch (const QuizFileRefused& failure) {
+                check.add(std::nullopt, failure.Message());
+                continue;
             } catch (const Exception& failure) {
                 check.add(std::nullopt,
                           "Страница не откроется: " + errorBoxText(failure.Message()));
@@ -155,7 +186,7 @@ std::vector<QuizFinding> checkQuiz(const QuizToCheck& quiz, QuizProbes& probes) 
         check.checkLineCount();
         check.checkAnswerCaptions(probes);
         if (page == 1) {
-            checkPageOne(document, quiz, probes, check);
+            checkPageOne(document, {quiz.folder, directory}, probes, check);
         }
         if (edited) {
             for (const std::size_t line : quiz.replacedLines) {

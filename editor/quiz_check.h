@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "project_document.h"
+#include "quiz_directory.h"
 
 namespace tovrin::editor {
 
@@ -19,11 +20,16 @@ class QuizProbes {
 public:
     virtual ~QuizProbes() = default;
 
-    // The failure message the reader meets loading the picture file `name` (a program file
-    // name, UTF-8), its pixels included; none when the picture shows.
-    virtual std::optional<std::string> pictureFailure(std::string_view name) = 0;
-    // The failure message the reader meets opening the music file `name`; none when it opens.
-    virtual std::optional<std::string> musicFailure(std::string_view name) = 0;
+    // The failure message the reader meets loading the quiz's picture `file` (a name in the
+    // quiz, UTF-8), its pixels included; none when the picture shows. The file is neither a link
+    // nor outside the quiz.
+    virtual std::optional<std::string> pictureFailure(const QuizDirectory& quiz,
+                                                      std::string_view file) = 0;
+    // The same for a picture the page names outside the quiz (a program file name).
+    virtual std::optional<std::string> outsidePictureFailure(std::string_view name) = 0;
+    // The failure message the reader meets opening the quiz's music `file`; none when it opens.
+    virtual std::optional<std::string> musicFailure(const QuizDirectory& quiz,
+                                                    std::string_view file) = 0;
     // Whether an answer caption (Windows-1251) fits inside its button.
     virtual bool answerCaptionFits(std::string_view caption) = 0;
     // Whether the info text (Windows-1251) leaves the page buttons uncovered.

@@ -14,10 +14,10 @@
 #include "failure_texts.h"
 #include "failures.h"
 #include "file_names.h"
-#include "file_replace.h"
 #include "page_files.h"
 #include "picture_intake.h"
 #include "project_directory.h"
+#include "quiz_directory.h"
 #include "slots.h"
 #include "system_error_text.h"
 
@@ -57,7 +57,7 @@ void makeQuizFolder(const std::string& name) {
 void QuizCommands::openQuiz(std::string folder) {
     QuizFolder quiz(std::move(folder), history_);
     if (quiz.hasPage(1)) {
-        document_.LoadFile(quiz.pageFile(1));
+        document_.LoadFrom(quiz.directory().read(player::pageFile(1)));
     }
     quiz_ = std::move(quiz);
     page_ = 1;
@@ -75,7 +75,7 @@ void QuizCommands::newQuiz(const std::string& folder) {
     }
     makeQuizFolder(folder);
     QuizFolder quiz(folder, history_);
-    replaceFileContents(quiz.pageFile(1), templateText());
+    quiz.directory().write(player::pageFile(1), templateText());
     openQuiz(folder);
 }
 
@@ -85,7 +85,7 @@ std::string QuizCommands::pictureName() const {
     }
     ProjectDocument pageOne;
     try {
-        pageOne.LoadFile(quiz_.pageFile(1));
+        pageOne.LoadFrom(quiz_.directory().read(player::pageFile(1)));
     } catch (const Exception&) {
         return {};
     }
@@ -93,17 +93,15 @@ std::string QuizCommands::pictureName() const {
 }
 
 void QuizCommands::openPage(std::size_t number) {
-    document_.LoadFile(quiz_.pageFile(number));
+    document_.LoadFrom(quiz_.directory().read(player::pageFile(number)));
     page_ = number;
 }
 
 void QuizCommands::savePage() {
     const std::string file = quiz_.pageFile(page_);
-    if (!history_.keep(file)) {
-        throw Exception(tovrin::texts::formatMessage(texts::kPageNotKept, {fullPathText(file)}));
-    }
+    quiz_.keep(page_);
     try {
-        document_.SaveFile(file);
+        quiz_.directory().write(player::pageFile(page_), document_.Text());
     } catch (const Exception& failure) {
         throw Exception(tovrin::texts::formatMessage(texts::kPageNotSaved,
                                                      {fullPathText(file), failure.Message()}));
@@ -148,14 +146,11 @@ void QuizCommands::setPicture(std::string_view name) {
         document_.SetText(withSlot(document_.Text(), slot::kPicture, named));
         return;
     }
-    const std::string file = quiz_.pageFile(1);
     ProjectDocument pageOne;
-    pageOne.LoadFile(file);
-    if (!history_.keep(file)) {
-        throw Exception(tovrin::texts::formatMessage(texts::kPageNotKept, {fullPathText(file)}));
-    }
+    pageOne.LoadFrom(quiz_.directory().read(player::pageFile(1)));
+    quiz_.keep(1);
     pageOne.SetText(withSlot(pageOne.Text(), slot::kPicture, named));
-    pageOne.SaveFile(file);
+    quiz_.directory().write(player::pageFile(1), pageOne.Text());
 }
 
 void QuizCommands::restore(const FileVersion& version) {

@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "quiz_folder.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -15,7 +10,6 @@
 #include "failures.h"
 #include "file_names.h"
 #include "file_read.h"
-#include "file_replace.h"
 #include "page_files.h"
 #include "project_document.h"
 #include "slots.h"
@@ -29,8 +23,7 @@ constexpr std::size_t kCaptionBytes = std::size_t{64} << 10;
 // Where a page waits while two pages change places on a file system that cannot swap them.
 constexpr std::string_view kPageAside = ".tovrin-page-aside.nvk";
 
-std::string captionOf(const std::string& name) {
-    const OpenedFile file = openForReading(name);
+std::string captionOf(const OpenedFile& file) {
     std::string bytes(std::min(file.size, kCaptionBytes), '\0');
     bytes.resize(file.readSome(bytes.data(), bytes.size()));
     ProjectDocument page;
@@ -40,34 +33,43 @@ std::string captionOf(const std::string& name) {
 
 }  // namespace
 
+bool keepQuizFile(VersionHistory& history, const QuizDirectory& quiz, std::string_view file) {
+    if (quiz.entry(file) != QuizDirectory::Entry::File) {
+        return true;
+    }
+    try {
+        return history.keep(quiz.read(file), fullPathText(quiz.programName(file)));
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 QuizFolder::QuizFolder(std::string folder, VersionHistory& history)
-    : folder_(std::move(folder)), history_(&history) {}
+    : directory_(std::move(folder)), history_(&history) {}
 
 std::string QuizFolder::pageFile(std::size_t number) const {
-    return nameInFolder(folder_, player::pageFile(number));
+    return directory_.programName(player::pageFile(number));
 }
 
 bool QuizFolder::hasPage(std::size_t number) const {
-    struct stat status {};
-    return ::lstat(hostPath(pageFile(number)).c_str(), &status) == 0;
+    return directory_.entry(player::pageFile(number)) != QuizDirectory::Entry::Missing;
 }
 
 std::vector<QuizPage> QuizFolder::pages() const {
     std::vector<QuizPage> pages;
     for (std::size_t number = 1; number <= player::kPageCount; ++number) {
-        if (!hasPage(number)) {
+        const QuizDirectory::Entry entry = directory_.entry(player::pageFile(number));
+        if (entry == QuizDirectory::Entry::Missing) {
             continue;
         }
-        QuizPage page{number, {}, false};
-        const std::string name = pageFile(number);
-        struct stat status {};
-        page.opens =
-            ::stat(hostPath(name).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-            static_cast<std::size_t>(status.st_size) <= ProjectDocument::kDefaultCapacity &&
-            ::access(hostPath(name).c_str(), R_OK) == 0;
-        if (page.opens) {
+        QuizPage page{number, {}, false, entry == QuizDirectory::Entry::Link};
+        if (entry == QuizDirectory::Entry::File) {
             try {
-                page.caption = captionOf(name);
+                const OpenedFile file = directory_.read(player::pageFile(number));
+                page.opens = file.size <= ProjectDocument::kDefaultCapacity;
+                if (page.opens) {
+                    page.caption = captionOf(file);
+                }
             } catch (const Exception&) {
                 page.opens = false;
             }
@@ -86,7 +88,7 @@ std::size_t QuizFolder::addPage(std::string_view text) {
         throw Exception(std::string(texts::kQuizFull));
     }
     try {
-        replaceFileContents(pageFile(number + 1), text);
+        directory_.write(player::pageFile(number + 1), text);
     } catch (const Exception& failure) {
         throw Exception(tovrin::texts::formatMessage(texts::kPageNotAdded, {failure.Message()}));
     }
@@ -94,14 +96,14 @@ std::size_t QuizFolder::addPage(std::string_view text) {
 }
 
 void QuizFolder::keep(std::size_t number) {
-    if (!history_->keep(pageFile(number))) {
+    if (!keepQuizFile(*history_, directory_, player::pageFile(number))) {
         throw Exception(
             tovrin::texts::formatMessage(texts::kPageNotKept, {fullPathText(pageFile(number))}));
     }
 }
 
 void QuizFolder::rename(std::size_t from, std::size_t to) const {
-    if (::rename(hostPath(pageFile(from)).c_str(), hostPath(pageFile(to)).c_str()) != 0) {
+    if (!directory_.rename(player::pageFile(from), player::pageFile(to))) {
         throw Exception(tovrin::texts::formatMessage(
             texts::kPageNotMoved, {fullPathText(pageFile(from)), systemErrorText(errno)}));
     }
@@ -112,7 +114,7 @@ void QuizFolder::removePage(std::size_t number) {
         return;
     }
     keep(number);
-    if (::unlink(hostPath(pageFile(number)).c_str()) != 0) {
+    if (!directory_.remove(player::pageFile(number))) {
         throw Exception(tovrin::texts::formatMessage(
             texts::kPageNotRemoved, {fullPathText(pageFile(number)), systemErrorText(errno)}));
     }
@@ -134,24 +136,23 @@ void QuizFolder::movePage(std::size_t number, int by) {
     }
     // The two change places at once, so that both names always name a page; where the file
     // system cannot, through a third name in the folder.
-    if (::renameat2(AT_FDCWD, hostPath(pageFile(number)).c_str(), AT_FDCWD,
-                    hostPath(pageFile(to)).c_str(), RENAME_EXCHANGE) == 0) {
+    if (directory_.exchange(player::pageFile(number), player::pageFile(to))) {
         return;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         throw Exception(tovrin::texts::formatMessage(
             texts::kPageNotMoved, {fullPathText(pageFile(number)), systemErrorText(errno)}));
     }
-    const std::string aside = hostPath(nameInFolder(folder_, kPageAside));
-    const auto move = [&](const std::string& from, const std::string& into) {
-        if (::rename(from.c_str(), into.c_str()) != 0) {
+    const auto move = [&](std::string_view from, std::string_view into) {
+        if (!directory_.rename(from, into)) {
             throw Exception(tovrin::texts::formatMessage(
-                texts::kPageNotMoved, {fullPathText(from), systemErrorText(errno)}));
+                texts::kPageNotMoved,
+                {fullPathText(directory_.programName(from)), systemErrorText(errno)}));
         }
     };
-    move(hostPath(pageFile(number)), aside);
-    move(hostPath(pageFile(to)), hostPath(pageFile(number)));
-    move(aside, hostPath(pageFile(to)));
+    move(player::pageFile(number), kPageAside);
+    move(player::pageFile(to), player::pageFile(number));
+    move(kPageAside, player::pageFile(to));
 }
 
 }  // namespace tovrin::editor

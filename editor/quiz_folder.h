@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quiz_directory.h"
 #include "version_history.h"
 
 namespace tovrin::editor {
@@ -23,14 +24,23 @@ struct QuizPage {
     // Whether the reader opens it: a readable file of a page's size, not a folder, a pipe or a
     // device.
     bool opens = false;
+    // A link, which the quiz neither reads nor writes.
+    bool link = false;
 };
+
+// Keeps what the quiz's file `file` holds now in the history, before a command replaces or removes
+// it: true when it was kept, or when there is nothing of the quiz's to keep (no file, or a link,
+// which the quiz never reads).
+bool keepQuizFile(VersionHistory& history, const QuizDirectory& quiz, std::string_view file);
 
 class QuizFolder {
 public:
-    // `folder` is a program file name, whole or relative to the working directory.
+    // `folder` is a program file name, whole or relative to the working directory. Its files
+    // are reached through the quiz's door: beneath it, never through a link.
     QuizFolder(std::string folder, VersionHistory& history);
 
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return directory_.folder(); }
+    const QuizDirectory& directory() const { return directory_; }
     // The program file name of page `number` in the folder.
     std::string pageFile(std::size_t number) const;
 
@@ -47,12 +57,14 @@ public:
     // Moves the page one place earlier (`by` -1) or later (+1), in the place of its neighbour.
     void movePage(std::size_t number, int by);
 
-private:
-    // Keeps the page's content in the history, or fails saying the page stays as it is.
+    // Keeps the page's content in the history, or fails saying the page stays as it is. A page
+    // that is not there, or is a link, holds nothing of the quiz's to keep.
     void keep(std::size_t number);
+
+private:
     void rename(std::size_t from, std::size_t to) const;
 
-    std::string folder_;
+    QuizDirectory directory_;
     VersionHistory* history_;
 };
 

@@ -20,8 +20,12 @@ constexpr int kNumberRole = Qt::UserRole;
 
 QString pageText(const QuizPage& page, bool edited) {
     QString text = QStringLiteral("%1. ").arg(page.number);
-    text += page.opens ? QString::fromStdString(page.caption)
-                       : QStringLiteral("(читалка не откроет эту страницу)");
+    if (page.link) {
+        text += QStringLiteral("(ссылка на другой файл: викторина её не читает)");
+    } else {
+        text += page.opens ? QString::fromStdString(page.caption)
+                           : QStringLiteral("(читалка не откроет эту страницу)");
+    }
     if (edited) {
         text += QStringLiteral(" — в редакторе");
     }

@@ -104,6 +104,22 @@ void sweepPlayFolders() {
     }
 }
 
+void linkPlayed(const QString& folder, std::string_view pictureName, std::size_t page,
+                const QString& played) {
+    // Linked rather than copied: a long music file costs nothing to play. Only what the reader
+    // may open, however much else the folder holds, and never a link the quiz holds (the reader
+    // then says it cannot open that file).
+    const QDir quiz(folder);
+    const QDir into(played);
+    for (const QString& name : namesPlayed(pictureName, page)) {
+        const QFileInfo entry(quiz.filePath(name));
+        if (entry.exists() && !entry.isSymLink() &&
+            !QFile::link(entry.absoluteFilePath(), into.filePath(name))) {
+            fail(QStringLiteral("Не удалось подготовить игру: %1").arg(entry.absoluteFilePath()));
+        }
+    }
+}
+
 void playQuiz(std::string_view text, std::size_t page, std::string_view pictureName,
               const QString& folder) {
     const QString reader = readerProgram();
@@ -116,16 +132,7 @@ void playQuiz(std::string_view text, std::size_t page, std::string_view pictureN
                  .arg(played.errorString()));
     }
     const QString pageFile = QString::fromLatin1(player::pageFile(page));
-    // Linked rather than copied: a long music file costs nothing to play. Only what the reader
-    // may open, however much else the folder holds.
-    const QDir quiz(folder);
-    for (const QString& name : namesPlayed(pictureName, page)) {
-        const QFileInfo entry(quiz.filePath(name));
-        if ((entry.exists() || entry.isSymLink()) &&
-            !QFile::link(entry.absoluteFilePath(), played.filePath(name))) {
-            fail(QStringLiteral("Не удалось подготовить игру: %1").arg(entry.absoluteFilePath()));
-        }
-    }
+    linkPlayed(folder, pictureName, page, played.path());
     QFile edited(played.filePath(pageFile));
     if (!edited.open(QIODevice::WriteOnly) ||
         edited.write(text.data(), static_cast<qint64>(text.size())) !=

@@ -22,6 +22,12 @@ QString readerProgram();
 // folder's first name, when the name is relative), never the page's own name.
 QStringList namesPlayed(std::string_view pictureName, std::size_t page = 1);
 
+// Links the names played of the quiz in `folder` into the play folder `played`, each that stands
+// there and is not itself a link: the editor plays nothing of the quiz's from outside it. Fails
+// with a message when a link cannot be made.
+void linkPlayed(const QString& folder, std::string_view pictureName, std::size_t page,
+                const QString& played);
+
 // Starts the reader on the quiz in `folder` with `text` (Windows-1251 bytes) as its page `page`;
 // page 1's picture is `pictureName`. Fails with a message when no reader is found or the folder
 // cannot be made.

@@ -67,10 +67,19 @@ ReaderQuizProbes::ReaderQuizProbes() : buttonFont_(windowFont()), infoFont_(info
 std::unique_ptr<picture::HelperPicture> drawnAsTheReader(std::string_view name,
                                                          picture::PixelSize box,
                                                          std::chrono::milliseconds deadline) {
+    return drawnAsTheReader(picture::openPictureFile(name), name, box, deadline);
+}
+
+std::unique_ptr<picture::HelperPicture> drawnAsTheReader(OpenedFile file, std::string_view name,
+                                                         picture::PixelSize box,
+                                                         std::chrono::milliseconds deadline) {
+    // One larger than any picture is refused before a byte is read, as openPictureFile does.
+    if (file.size > picture::kMaxPictureFileBytes) {
+        throw EOutOfMemory();
+    }
     const picture::PictureType type = picture::pictureTypeOf(name);
     picture::HelperProcess none;
-    auto drawn =
-        picture::HelperPicture::load(type, picture::openPictureFile(name), none, box, deadline);
+    auto drawn = picture::HelperPicture::load(type, file, none, box, deadline);
     drawn->finishDecode();
     if (const auto failure = drawn->takeDecodeFailure()) {
         throw picture::jpegFailure(*failure);
@@ -82,12 +91,26 @@ std::optional<std::string> readerPictureFailure(std::string_view name) {
     return failureOf([name] { drawnAsTheReader(name); });
 }
 
-std::optional<std::string> ReaderQuizProbes::pictureFailure(std::string_view name) {
+std::optional<std::string> ReaderQuizProbes::pictureFailure(const QuizDirectory& quiz,
+                                                            std::string_view file) {
+    return failureOf([&] {
+        // The type first, as the reader's load asks it before it opens the file.
+        picture::pictureTypeOf(file);
+        drawnAsTheReader(quiz.read(file), file);
+    });
+}
+
+std::optional<std::string> ReaderQuizProbes::outsidePictureFailure(std::string_view name) {
     return readerPictureFailure(name);
 }
 
-std::optional<std::string> ReaderQuizProbes::musicFailure(std::string_view name) {
-    return failureOf([name] { music::checkSoundFile(name); });
+std::optional<std::string> ReaderQuizProbes::musicFailure(const QuizDirectory& quiz,
+                                                          std::string_view file) {
+    // Where there is no file to open, the reader's decoder says so in its own words.
+    if (quiz.entry(file) != QuizDirectory::Entry::File) {
+        return failureOf([&] { music::checkSoundFile(quiz.programName(file)); });
+    }
+    return failureOf([&] { music::checkSoundFile(quiz.read(file), quiz.programName(file)); });
 }
 
 bool ReaderQuizProbes::answerCaptionFits(std::string_view caption) {

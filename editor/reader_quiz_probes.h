@@ -19,6 +19,11 @@ std::unique_ptr<picture::HelperPicture> drawnAsTheReader(
     std::string_view name, picture::PixelSize box = picture::kPictureBox,
     std::chrono::milliseconds deadline = picture::HelperPicture::kLoadDeadline);
 
+// The same for a picture file opened already (its type by `name`'s extension).
+std::unique_ptr<picture::HelperPicture> drawnAsTheReader(
+    OpenedFile file, std::string_view name, picture::PixelSize box = picture::kPictureBox,
+    std::chrono::milliseconds deadline = picture::HelperPicture::kLoadDeadline);
+
 // What the reader says of the picture file `name` as it loads and draws it, or nothing when it
 // shows it. Any thread.
 std::optional<std::string> readerPictureFailure(std::string_view name);
@@ -29,8 +34,11 @@ public:
     // any thread after that.
     ReaderQuizProbes();
 
-    std::optional<std::string> pictureFailure(std::string_view name) override;
-    std::optional<std::string> musicFailure(std::string_view name) override;
+    std::optional<std::string> pictureFailure(const QuizDirectory& quiz,
+                                              std::string_view file) override;
+    std::optional<std::string> outsidePictureFailure(std::string_view name) override;
+    std::optional<std::string> musicFailure(const QuizDirectory& quiz,
+                                            std::string_view file) override;
     bool answerCaptionFits(std::string_view caption) override;
     bool infoTextClearsPageButtons(std::string_view text) override;
 

@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "failures.h"
+#include "file_copy.h"
 #include "file_names.h"
 #include "file_read.h"
 #include "file_replace.h"
@@ -71,9 +74,15 @@ std::int64_t millisecondsOf(const std::string& name) {
     return std::stoll(name.substr(0, 15));
 }
 
+// What a file takes on disk: its blocks, so that a sparse one counts what it holds.
+std::size_t diskBytes(const struct stat& status) {
+    return static_cast<std::size_t>(status.st_blocks) * 512;
+}
+
 struct Stored {
     std::string name;
     std::size_t size;
+    std::size_t disk;
 };
 
 // A file's versions, newest first.
@@ -82,13 +91,27 @@ std::vector<Stored> storedIn(const std::string& folder) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
-        if (isVersionName(name) && entry.is_regular_file(error)) {
-            stored.push_back({std::move(name), static_cast<std::size_t>(entry.file_size(error))});
+        struct stat status {};
+        if (isVersionName(name) && ::stat(entry.path().c_str(), &status) == 0 &&
+            S_ISREG(status.st_mode)) {
+            stored.push_back(
+                {std::move(name), static_cast<std::size_t>(status.st_size), diskBytes(status)});
         }
     }
     std::sort(stored.begin(), stored.end(),
               [](const Stored& a, const Stored& b) { return a.name > b.name; });
     return stored;
+}
+
+// Whether the open file holds what the version `stored` holds. One that cannot be read holds
+// nothing it could be taken for.
+bool holdsAsStored(int fd, const std::string& stored) {
+    try {
+        const OpenedFile version = openForReading(stored);
+        return sameFileContent(fd, version.fd.get());
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -138,30 +161,60 @@ bool VersionHistory::keep(std::string_view name) {
     if (!S_ISREG(status.st_mode)) {
         return true;
     }
-    const std::string file = fullPathText(name);
     try {
-        const std::string bytes = readAll(name);
-        const std::string folder = folderOf(file, true);
+        return keep(openForReading(name), fullPathText(name));
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool VersionHistory::keep(const OpenedFile& file, std::string_view fullPath) {
+    struct stat status {};
+    if (::fstat(file.fd.get(), &status) != 0) {
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return true;
+    }
+    // Not copied only to be removed again.
+    if (diskBytes(status) > limits_.bytesInAll) {
+        return false;
+    }
+    try {
+        const std::string folder = folderOf(std::string(fullPath), true);
         if (folder.empty()) {
             return false;
         }
         const std::vector<Stored> stored = storedIn(folder);
-        if (!stored.empty() && stored.front().size == bytes.size() &&
-            readAll(folder + '/' + stored.front().name) == bytes) {
+        if (!stored.empty() && holdsAsStored(file.fd.get(), folder + '/' + stored.front().name)) {
             return true;
         }
-        // Never before the newest, should the clock have gone back.
+        // Never before the file's newest, should the clock have gone back, nor before the last
+        // this history kept: the oldest across files is the one named first.
+        const std::string after =
+            stored.empty() ? lastKept_ : std::max(lastKept_, stored.front().name);
         const std::int64_t now =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
                 .count();
-        const std::int64_t at =
-            stored.empty() ? now : std::max(now, millisecondsOf(stored.front().name));
+        const std::int64_t at = after.empty() ? now : std::max(now, millisecondsOf(after));
         int count = 0;
-        while (!stored.empty() && versionName(at, count) <= stored.front().name) {
+        while (versionName(at, count) <= after) {
             ++count;
         }
-        replaceFileContents(folder + '/' + versionName(at, count), bytes);
+        const std::string name = versionName(at, count);
+        const std::string version = folder + '/' + name;
+        // Measured before it takes its place: the file's older versions stay when it cannot.
+        const bool written = replaceFileWith(version, [&](int fd) {
+            copyFileData(file.fd.get(), fd);
+            struct stat copied {};
+            return ::fstat(fd, &copied) == 0 && diskBytes(copied) <= limits_.bytesInAll;
+        });
+        if (!written) {
+            return false;
+        }
+        lastKept_ = name;
         bound(folder);
+        boundAll(version);
         return true;
     } catch (const Exception&) {
         return false;
@@ -171,13 +224,55 @@ bool VersionHistory::keep(std::string_view name) {
 }
 
 void VersionHistory::bound(const std::string& folder) const {
-    std::size_t total = 0;
     const std::vector<Stored> stored = storedIn(folder);
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        total += stored[i].size;
-        if (i > 0 && (i >= limits_.versionsPerFile || total > limits_.bytesPerFile)) {
-            std::error_code error;
-            fs::remove(folder + '/' + stored[i].name, error);
+    if (stored.empty()) {
+        return;
+    }
+    std::size_t left = limits_.bytesPerFile - std::min(stored.front().disk, limits_.bytesPerFile);
+    std::size_t count = 1;
+    for (std::size_t i = 1; i < stored.size(); ++i) {
+        if (count < limits_.versionsPerFile && stored[i].disk <= left) {
+            left -= stored[i].disk;
+            ++count;
+            continue;
+        }
+        std::error_code error;
+        fs::remove(folder + '/' + stored[i].name, error);
+    }
+}
+
+void VersionHistory::boundAll(const std::string& kept) const {
+    struct Held {
+        bool newest;
+        std::string name;
+        std::string path;
+        std::size_t disk;
+    };
+    std::vector<Held> held;
+    std::size_t total = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
+        // Named as folderOf names it, so that the version just kept is known by its name.
+        const std::string folder = folder_ + '/' + entry.path().filename().string();
+        const std::vector<Stored> stored = storedIn(folder);
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            held.push_back({i == 0, stored[i].name, folder + '/' + stored[i].name, stored[i].disk});
+            total += stored[i].disk;
+        }
+    }
+    if (total <= limits_.bytesInAll) {
+        return;
+    }
+    // Every older version before any file's newest, each the oldest first.
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+        return std::tie(a.newest, a.name, a.path) < std::tie(b.newest, b.name, b.path);
+    });
+    for (const Held& version : held) {
+        if (total <= limits_.bytesInAll) {
+            break;
+        }
+        if (version.path != kept && fs::remove(version.path, error)) {
+            total -= version.disk;
         }
     }
 }
@@ -199,9 +294,15 @@ std::vector<FileVersion> VersionHistory::versions() const {
                 {file, Clock::time_point(kept), stored.size, folder + '/' + stored.name});
         }
     }
-    std::sort(versions.begin(), versions.end(), [](const FileVersion& a, const FileVersion& b) {
-        return a.keptAt != b.keptAt ? a.keptAt > b.keptAt : a.stored > b.stored;
-    });
+    // By their names, which count the versions kept within one millisecond, whatever the file.
+    const auto leaf = [](const std::string& stored) {
+        return std::string_view(stored).substr(stored.rfind('/') + 1);
+    };
+    std::sort(versions.begin(), versions.end(),
+              [&leaf](const FileVersion& a, const FileVersion& b) {
+                  return std::pair(leaf(a.stored), std::string_view(a.stored)) >
+                         std::pair(leaf(b.stored), std::string_view(b.stored));
+              });
     return versions;
 }
 

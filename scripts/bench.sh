@@ -27,6 +27,7 @@ export QT_QPA_PLATFORM=offscreen
 "$bench/bench_quiz_editing" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     2> >(grep -v "does not support" >&2) | tee "$out/quiz_editing"
 "$bench/bench_picture" --benchmark_report_aggregates_only=true | tee "$out/picture"
+"$bench/bench_hostile_files" 2> >(grep -v XDG_RUNTIME_DIR >&2) | tee "$out/hostile"
 (
     source "$root/scripts/sound_server.sh"
     start_sound_server
@@ -82,6 +83,9 @@ row "JPEG 6000x4000 shown in obl / full decode" picture "ShowInObl / FullDecode"
 row "(floor) libjpeg's own 1/8 decode / full decode" picture "ScaledDecode / FullDecode" "-"
 row "JPEG shown in obl / libjpeg's own 1/8 decode" picture "ShowInObl / ScaledDecode" "-"
 row "sample picture through the helper / in-process" picture "SampleThroughHelper" "<= 1.1"
+row "insert a JPEG with a 1 GiB hole, peak / 512 MiB" hostile "insert sparse" "< 1"
+row "nvexport of a quiz with it, peak / 512 MiB" hostile "nvexport sparse" "< 1"
+row "keep a version of a sparse 5 GiB file, peak / 512 MiB" hostile "keep sparse" "< 1"
 row "music player CPU / paplay" music "player" "<= 2"
 row "music open time, 10 min / 10 s" music_open "music open time" "<= 1.2"
 row "music open memory, 10 min / 10 s" music_open "music open memory" "<= 1.2"

@@ -16,6 +16,12 @@ inline constexpr std::string_view kStreamReadError = "Stream read error";
 inline constexpr std::string_view kTextExceedsMemoCapacity = "Text exceeds memo capacity";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 
+// A quiz's file that is a link, or lies outside its folder (the editor and nvexport).
+inline constexpr std::string_view kQuizFileIsLink =
+    "«%s» — ссылка на другой файл: викторина не читает и не пишет через ссылки";
+inline constexpr std::string_view kQuizFileOutside =
+    "«%s» лежит вне папки викторины: викторина берёт файлы только из своей папки";
+
 // Replaces each "%s" or "%d" of the pattern, in order, with the next argument.
 std::string formatMessage(std::string_view pattern, std::initializer_list<std::string_view> args);
 

@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -71,14 +73,17 @@ std::string resolveLinks(std::string path) {
     return {};
 }
 
-// Removes the temporary files that earlier saves into `folder` left behind. A file whose writer
-// is still at work is locked, and stays; so does a file that is not ours.
-void removeAbandonedSaves(const std::string& folder) {
-    DIR* listing = ::opendir(folder.c_str());
+// Removes the temporary files that earlier saves into the folder left behind. A file whose
+// writer is still at work is locked, and stays; so does a file that is not ours.
+void removeAbandonedSaves(int folderFd) {
+    const int listingFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
     if (listing == nullptr) {
+        if (listingFd >= 0) {
+            ::close(listingFd);
+        }
         return;
     }
-    const int folderFd = ::dirfd(listing);
     while (const dirent* entry = ::readdir(listing)) {
         if (std::strncmp(entry->d_name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) != 0) {
             continue;
@@ -155,8 +160,8 @@ mode_t creationMode() {
     return 0666 & ~mask;
 }
 
-void syncFolder(const std::string& folder) {
-    const UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void syncFolder(int folderFd) {
+    const UniqueFd directory(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory) {
         ::fsync(directory.get());
     }
@@ -193,13 +198,34 @@ void writeToStream(UniqueFd& target, std::string_view bytes,
     }
 }
 
-// A new temporary file in `folder`, locked for as long as this save runs. One that a sweep by
-// another save removed before the lock was taken is made again.
-UniqueFd createTemporaryFile(const std::string& folder, std::string& path) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        path = folder + "/" + kTemporaryPrefix + "XXXXXX";
-        UniqueFd file(::mkostemp(path.data(), O_CLOEXEC));
+// A name for a temporary file no other save picks at the same time.
+std::string temporaryName() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[8];
+    if (::getentropy(random, sizeof random) != 0) {
+        const auto fallback =
+            static_cast<unsigned long>(::getpid()) ^ static_cast<unsigned long>(::time(nullptr));
+        std::memcpy(random, &fallback, std::min(sizeof random, sizeof fallback));
+    }
+    std::string name = kTemporaryPrefix;
+    for (const unsigned char byte : random) {
+        name += kLetters[byte % (sizeof kLetters - 1)];
+    }
+    return name;
+}
+
+// A new temporary file in the folder, made with O_EXCL so that nothing planted under its name is
+// written through, and locked for as long as this save runs. One that a sweep by another save
+// removed before the lock was taken is made again.
+UniqueFd createTemporaryFile(int folderFd, std::string& name) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = temporaryName();
+        UniqueFd file(::openat(folderFd, name.c_str(),
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file) {
+            if (errno == EEXIST) {
+                continue;
+            }
             return file;
         }
         struct stat status {};
@@ -215,20 +241,21 @@ UniqueFd createTemporaryFile(const std::string& folder, std::string& path) {
 // Removes the temporary file unless it was renamed into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    TemporaryFile(int folderFd, std::string name) : folderFd_(folderFd), name_(std::move(name)) {}
     ~TemporaryFile() {
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
+        if (!name_.empty()) {
+            ::unlinkat(folderFd_, name_.c_str(), 0);
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    const std::string& path() const { return path_; }
-    void release() { path_.clear(); }
+    const std::string& name() const { return name_; }
+    void release() { name_.clear(); }
 
 private:
-    std::string path_;
+    int folderFd_;
+    std::string name_;
 };
 
 }  // namespace
@@ -255,17 +282,16 @@ std::string resolvedTarget(std::string_view name, UniqueFd& existing, struct sta
     return target;
 }
 
-// The content `write` puts into a temporary file beside `target`, renamed over it unless `write`
-// gives up. `noTemporary` is told the errno when the folder takes no new file, and returns
-// whether it wrote the target some other way; if it did not, that fails the save.
-bool replaceThroughTemporary(std::string_view name, const std::string& target,
-                             const UniqueFd& existing, const struct stat& status,
-                             const std::function<bool(int)>& write,
-                             const std::function<bool(int)>& noTemporary) {
-    const std::string folder = folderOf(target);
-    removeAbandonedSaves(folder);
-    std::string temporaryPath;
-    UniqueFd temporary = createTemporaryFile(folder, temporaryPath);
+// The content `write` puts into a temporary file in the folder, renamed over `leaf` there unless
+// `write` gives up. `existing` is the status of the file it replaces, or null when there is none.
+// `noTemporary` is told the errno when the folder takes no new file, and returns whether it
+// wrote the target some other way; if it did not, that fails the save.
+bool replaceInOpenFolder(int folderFd, const std::string& leaf, std::string_view name,
+                         const struct stat* existing, const std::function<bool(int)>& write,
+                         const std::function<bool(int)>& noTemporary) {
+    removeAbandonedSaves(folderFd);
+    std::string temporaryName;
+    UniqueFd temporary = createTemporaryFile(folderFd, temporaryName);
     if (!temporary) {
         const int error = errno;
         if (noTemporary(error)) {
@@ -273,17 +299,17 @@ bool replaceThroughTemporary(std::string_view name, const std::string& target,
         }
         throw EFCreateError::forFile(name, error);
     }
-    TemporaryFile cleanup(temporaryPath);
+    TemporaryFile cleanup(folderFd, temporaryName);
     // The lock goes with the last descriptor of the file: this one holds it until the rename.
     const UniqueFd lock(::dup(temporary.get()));
 
-    if (existing) {
-        if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {
-            if (::fchown(temporary.get(), status.st_uid, status.st_gid) != 0) {
+    if (existing != nullptr) {
+        if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
+            if (::fchown(temporary.get(), existing->st_uid, existing->st_gid) != 0) {
                 // Only root may give a file away; otherwise the rewritten file is ours.
             }
         }
-        ::fchmod(temporary.get(), status.st_mode & 07777);
+        ::fchmod(temporary.get(), existing->st_mode & 07777);
     } else {
         ::fchmod(temporary.get(), creationMode());
     }
@@ -294,12 +320,28 @@ bool replaceThroughTemporary(std::string_view name, const std::string& target,
     if (::fsync(temporary.get()) != 0 || temporary.close() != 0) {
         throw EWriteError();
     }
-    if (::rename(cleanup.path().c_str(), target.c_str()) != 0) {
+    if (::renameat(folderFd, cleanup.name().c_str(), folderFd, leaf.c_str()) != 0) {
         throw EFCreateError::forFile(name, errno);
     }
     cleanup.release();
-    syncFolder(folder);
+    syncFolder(folderFd);
     return true;
+}
+
+// The same beside `target`, a host path.
+bool replaceThroughTemporary(std::string_view name, const std::string& target,
+                             const UniqueFd& existing, const struct stat& status,
+                             const std::function<bool(int)>& write,
+                             const std::function<bool(int)>& noTemporary) {
+    const std::string folder = folderOf(target);
+    const UniqueFd folderFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd) {
+        throw EFCreateError::forFile(name, errno);
+    }
+    const auto slash = target.rfind('/');
+    const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+    return replaceInOpenFolder(folderFd.get(), leaf, name, existing ? &status : nullptr, write,
+                               noTemporary);
 }
 
 }  // namespace
@@ -339,6 +381,27 @@ bool replaceFileWith(std::string_view name, const std::function<bool(int)>& writ
     }
     return replaceThroughTemporary(name, target, existing, status, write,
                                    [](int) { return false; });
+}
+
+bool replaceInFolder(int folderFd, std::string_view leaf, std::string_view name,
+                     const std::function<bool(int fd)>& write) {
+    struct stat status {};
+    const std::string leafName(leaf);
+    const bool exists = ::fstatat(folderFd, leafName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) {
+        throw EFCreateError::forFile(name, errno);
+    }
+    if (exists && S_ISLNK(status.st_mode)) {
+        throw EFCreateError::forFile(name, ELOOP);
+    }
+    if (exists && S_ISDIR(status.st_mode)) {
+        throw EFCreateError::forFile(name, EISDIR);
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        throw EFCreateError::forFile(name, EINVAL);
+    }
+    return replaceInOpenFolder(folderFd, leafName, name, exists ? &status : nullptr, write,
+                               [](int) { return false; });
 }
 
 }  // namespace tovrin

@@ -34,4 +34,11 @@ void replaceFileContents(std::string_view name, std::string_view bytes,
 // EFCreateError. True when the target was replaced.
 bool replaceFileWith(std::string_view name, const std::function<bool(int fd)>& write);
 
+// The same for the file `leaf` (one name, no "/") of the open folder `folderFd`, which is never
+// left: the temporary file is made in it with O_EXCL and renamed within it. A link, a folder or
+// anything but a regular file under `leaf` fails with EFCreateError (ELOOP, EISDIR, EINVAL), and
+// so does a folder that takes no new file. `name` names the file in messages.
+bool replaceInFolder(int folderFd, std::string_view leaf, std::string_view name,
+                     const std::function<bool(int fd)>& write);
+
 }  // namespace tovrin

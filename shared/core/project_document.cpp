@@ -28,8 +28,10 @@ bool endsWithLineBreak(std::string_view text) {
 ProjectDocument::ProjectDocument(std::size_t capacity) : capacity_(capacity) {}
 
 void ProjectDocument::LoadFile(std::string_view name) {
-    const OpenedFile file = openForReading(name);
+    LoadFrom(openForReading(name));
+}
 
+void ProjectDocument::LoadFrom(const OpenedFile& file) {
     // The buffer is sized for the worst case up front; its untouched tail costs no memory.
     Buffer text;
     text.resize(LineBreakNormaliser::outputBound(std::min(file.size, capacity_ + kReadPiece)));

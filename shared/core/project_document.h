@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_read.h"
 #include "uninitialised_allocator.h"
 
 namespace tovrin {
@@ -25,6 +26,8 @@ public:
     // Replaces the whole text with the file's content, line breaks normalised and cut at the
     // first NUL. On failure the text stays as it was.
     void LoadFile(std::string_view name);
+    // The same from a file opened already.
+    void LoadFrom(const OpenedFile& file);
     // Where the last LoadFile that succeeded met a NUL and stopped: the NUL's offset in the file;
     // nothing when it read the whole file.
     std::optional<std::size_t> loadStoppedAt() const { return loadStoppedAt_; }

@@ -9,6 +9,9 @@ namespace tovrin::music::texts {
 inline constexpr std::string_view kNoMciDeviceOpen = "No MCI device open";
 // A file the decoder refuses without saying why.
 inline constexpr std::string_view kUnknownErrorCode = "Unknown error code";
+// A file that cannot be opened at all, with the system's words: what the decoder itself has
+// always said of one.
+inline constexpr std::string_view kSoundFileNotOpened = "System error : %s.";
 inline constexpr std::string_view kFormatNotPlayable =
     "The audio output device cannot play this sound format";
 inline constexpr std::string_view kNoAudioDevice = "No audio output device is available";

@@ -2,11 +2,13 @@
 // The music output module: a sound stream played through the desktop's sound server, with
 // libpulse's own threaded main loop. (Qt 6.4's audio sink keeps the server's lock after a write
 // that fails as the server goes away, and its engine then waits for ever on its own thread.)
+#include <fcntl.h>
 #include <pulse/pulseaudio.h>
 
 #include <QMetaObject>
 #include <QObject>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +18,7 @@
 #include "music_texts.h"
 #include "sound_output.h"
 #include "sound_stream.h"
+#include "unique_fd.h"
 
 namespace tovrin::music {
 namespace {
@@ -318,6 +321,12 @@ extern "C" Q_DECL_EXPORT tovrin::music::SoundOutput* tovrinOpenSoundOutput(
     return new PulseSoundOutput(std::make_unique<SoundStream>(name), std::move(stateChanged));
 }
 
-extern "C" Q_DECL_EXPORT void tovrinCheckSoundFile(std::string_view name) {
-    [[maybe_unused]] const tovrin::music::SoundStream opened(name);
+extern "C" Q_DECL_EXPORT void tovrinCheckSoundFile(int fd, std::string_view name) {
+    using namespace tovrin;
+    // The caller keeps its descriptor; the stream closes its own.
+    UniqueFd own(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!own) {
+        throw EFOpenError::forFile(name, errno);
+    }
+    [[maybe_unused]] const music::SoundStream opened(std::move(own), name);
 }

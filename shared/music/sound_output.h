@@ -33,9 +33,10 @@ public:
 // `stateChanged` runs whenever the output changes state by itself. Fails with EMCIDeviceError.
 using OpenSoundOutput = SoundOutput* (*)(std::string_view name, std::function<void()> stateChanged);
 
-// The module's second entry point: opens the program file `name` as the music would be opened,
-// with no audio output, and closes it again. Fails as the music's open would for that file.
-using CheckSoundFile = void (*)(std::string_view name);
+// The module's second entry point: opens the file open as `fd` as the music would be opened,
+// with no audio output, and closes it again; `fd` stays open, at any offset. Fails as the
+// music's open would for that file, named `name` in messages.
+using CheckSoundFile = void (*)(int fd, std::string_view name);
 
 inline constexpr const char* kMusicOutputModule = "libtovrin_music_output.so";
 inline constexpr const char* kOpenSoundOutputEntry = "tovrinOpenSoundOutput";

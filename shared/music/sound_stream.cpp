@@ -3,16 +3,20 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
+#include "failure_texts.h"
 #include "failures.h"
 #include "file_names.h"
 #include "file_read.h"
 #include "music_texts.h"
+#include "system_error_text.h"
 #include "unique_fd.h"
 
 namespace tovrin::music {
@@ -32,26 +36,45 @@ constexpr std::int64_t kLongestFrames = std::numeric_limits<std::int64_t>::max()
     throw EMCIDeviceError(text);
 }
 
+[[noreturn]] void failToOpen(int error) {
+    throw EMCIDeviceError(
+        tovrin::texts::formatMessage(texts::kSoundFileNotOpened, {systemErrorText(error)}));
+}
+
+// libsndfile would open a named pipe and wait there for a writer: the file is opened here,
+// without waiting. A file that cannot be opened fails in the words libsndfile has for it.
+UniqueFd openByName(std::string_view name) {
+    UniqueFd file(::open(hostPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) {
+        failToOpen(errno);
+    }
+    return file;
+}
+
 }  // namespace
 
-// libsndfile would open a named pipe and wait there for a writer, and read a device without end:
-// the file is opened here, without waiting, and only a regular file is handed on. A file that
-// cannot be opened at all is left to libsndfile, which fails on it at once in its own words.
 SoundStream::File SoundStream::openFile(SF_INFO& info) const {
-    UniqueFd descriptor(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!descriptor) {
-        return File(sf_open(path_.c_str(), SFM_READ, &info));
+    // libsndfile takes the offset it is given as the start of the sound file.
+    if (::lseek(descriptor_.get(), 0, SEEK_SET) != 0) {
+        failToOpen(errno);
     }
-    regularFileSize(descriptor.get(), name_);
-    // libsndfile closes the descriptor with the file, or at once when it fails.
-    return File(sf_open_fd(descriptor.release(), SFM_READ, &info, SF_TRUE));
+    // libsndfile closes its duplicate with the file, or at once when it fails.
+    const int duplicate = ::fcntl(descriptor_.get(), F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0) {
+        failToOpen(errno);
+    }
+    return File(sf_open_fd(duplicate, SFM_READ, &info, SF_TRUE));
 }
 
 void SoundStream::Closer::operator()(sf_private_tag* file) const {
     sf_close(file);
 }
 
-SoundStream::SoundStream(std::string_view name) : name_(name), path_(hostPath(name)) {
+SoundStream::SoundStream(std::string_view name) : SoundStream(openByName(name), name) {}
+
+SoundStream::SoundStream(UniqueFd file, std::string_view name) : descriptor_(std::move(file)) {
+    // A pipe would keep libsndfile waiting, a device reading without end.
+    regularFileSize(descriptor_.get(), name);
     SF_INFO info{};
     file_ = openFile(info);
     if (!file_) {
@@ -85,15 +108,19 @@ void SoundStream::seek(std::int64_t frame) {
         return;
     }
     // A format that cannot seek: from the start again, decoding the way there. Should the file
-    // be gone or changed, playback goes on from where it is.
+    // have changed, playback goes on from where it is, and so must the offset the old decoder
+    // reads from.
+    const off_t reading = ::lseek(descriptor_.get(), 0, SEEK_CUR);
     SF_INFO info{};
     File again;
     try {
         again = openFile(info);
     } catch (const Exception&) {
-        return;
+        // No duplicate to be had: as a file that no longer opens.
     }
     if (!again || info.channels != channels_ || info.samplerate != sampleRate_) {
+        again.reset();
+        ::lseek(descriptor_.get(), reading, SEEK_SET);
         return;
     }
     file_ = std::move(again);

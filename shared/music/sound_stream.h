@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "unique_fd.h"
+
 struct sf_private_tag;
 struct SF_INFO;
 
@@ -17,9 +19,12 @@ namespace tovrin::music {
 class SoundStream {
 public:
     // Opens the file `name` (a program file name) and reads its header. A file that cannot be
-    // read as sound fails with EMCIDeviceError carrying the decoder's own description; a
-    // directory, pipe, device or socket fails at once with EFOpenError.
+    // opened or read as sound fails with EMCIDeviceError carrying the decoder's own description;
+    // a directory, pipe, device or socket fails at once with EFOpenError.
     explicit SoundStream(std::string_view name);
+    // The same for a file opened already, which the stream keeps: it never opens the file by
+    // name again. `name` is only for messages.
+    SoundStream(UniqueFd file, std::string_view name);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
@@ -43,11 +48,12 @@ private:
     };
     using File = std::unique_ptr<sf_private_tag, Closer>;
 
-    // Null when libsndfile cannot open the file, with its words in sf_strerror(nullptr).
+    // The kept descriptor's file read from its start. Null when libsndfile cannot open it, with
+    // its words in sf_strerror(nullptr); EMCIDeviceError when no duplicate can be had.
     File openFile(SF_INFO& info) const;
 
-    std::string name_;
-    std::string path_;
+    // Each SNDFILE gets a duplicate of this one, sharing its offset: only one reads at a time.
+    UniqueFd descriptor_;
     File file_;
     int sampleRate_ = 0;
     int channels_ = 0;

@@ -21,11 +21,10 @@ struct SoundFileCloser {
 
 }  // namespace
 
-WaveWritten writeSoundAsWave(std::string_view name, int fd, const TranscodeProgress& progress) {
-    SoundStream sound(name);
+WaveWritten writeSoundAsWave(SoundStream& sound, int fd, const TranscodeProgress& progress) {
     const int channels = sound.channels();
     const auto frameBytes = static_cast<std::uint64_t>(channels) * 2;
-    if (static_cast<std::uint64_t>(sound.frames()) * frameBytes > kMaxWaveDataBytes) {
+    if (sound.frames() > maxWaveFrames(channels)) {
         return WaveWritten::TooLong;
     }
     SF_INFO info{};

@@ -11,15 +11,23 @@
 
 namespace tovrin::music {
 
-// The most a WAV file's data may hold: its sizes are 32-bit.
-inline constexpr std::uint64_t kMaxWaveDataBytes = 0xFFFF'FFFFULL - 36;
+class SoundStream;
+
+// The most sound a quiz's music.wav holds: a page's budget, well inside what a WAV's 32-bit sizes
+// could say, so that a small file of long silence cannot become gigabytes in the quiz.
+inline constexpr std::uint64_t kMaxWaveDataBytes = std::uint64_t{512} << 20;
+
+// The most frames of `channels` 16-bit channels that kMaxWaveDataBytes holds.
+constexpr std::int64_t maxWaveFrames(int channels) {
+    return static_cast<std::int64_t>(kMaxWaveDataBytes / (std::uint64_t{2} * channels));
+}
 
 enum class WaveWritten { Done, TooLong, Stopped };
 
-// Writes the sound file `name` (a program file name) into `fd`, an empty regular file, as a WAV.
-// Fails as the reader's music open fails, and with EWriteError when the file cannot take it;
-// TooLong when it would pass kMaxWaveDataBytes, Stopped when `progress` says so, with `fd` then
+// Writes `sound`, from its read position on, into `fd`, an empty regular file, as a WAV. Fails with
+// EWriteError when the file cannot take it; TooLong when it would pass kMaxWaveDataBytes (before
+// a byte is written where the header says so), Stopped when `progress` says so, with `fd` then
 // holding part of it.
-WaveWritten writeSoundAsWave(std::string_view name, int fd, const TranscodeProgress& progress = {});
+WaveWritten writeSoundAsWave(SoundStream& sound, int fd, const TranscodeProgress& progress = {});
 
 }  // namespace tovrin::music

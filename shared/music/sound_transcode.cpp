@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "failures.h"
 #include "sound_resampler.h"
@@ -97,11 +98,8 @@ SoundFile openEncoder(int format, int sampleRate, int channels, MemoryFile& out)
     return SoundFile(sf_open_virtual(&io, SFM_WRITE, &info, &out));
 }
 
-}  // namespace
-
-TranscodedSound transcodeForBrowsers(std::string_view name, std::size_t maxBytes,
-                                     const TranscodeProgress& progress) {
-    SoundStream sound(name);
+TranscodedSound transcode(SoundStream& sound, std::size_t maxBytes,
+                          const TranscodeProgress& progress) {
     const int channels = std::min(sound.channels(), kMaxChannels);
     const int rate = webRate(sound.sampleRate());
     TranscodedSound result;
@@ -166,6 +164,20 @@ TranscodedSound transcodeForBrowsers(std::string_view name, std::size_t maxBytes
     result.mimeType = "audio/mpeg";
     result.bytes = std::move(out.bytes);
     return result;
+}
+
+}  // namespace
+
+TranscodedSound transcodeForBrowsers(std::string_view name, std::size_t maxBytes,
+                                     const TranscodeProgress& progress) {
+    SoundStream sound(name);
+    return transcode(sound, maxBytes, progress);
+}
+
+TranscodedSound transcodeForBrowsers(UniqueFd file, std::string_view name, std::size_t maxBytes,
+                                     const TranscodeProgress& progress) {
+    SoundStream sound(std::move(file), name);
+    return transcode(sound, maxBytes, progress);
 }
 
 }  // namespace tovrin::music

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "unique_fd.h"
+
 namespace tovrin::music {
 
 // What the MP3 is encoded at: at most 48 kHz, at most stereo, 128 kbit/s (at the rates of MPEG 1;
@@ -33,6 +35,10 @@ using TranscodeProgress = std::function<bool(double)>;
 // would pass `maxBytes` (known from the header where it tells, at the latest when the encoding
 // gets there), and Stopped when `progress` says so.
 TranscodedSound transcodeForBrowsers(std::string_view name, std::size_t maxBytes,
+                                     const TranscodeProgress& progress = {});
+// The same for the sound file open as `file`, named `name` in messages; it is never opened by
+// name.
+TranscodedSound transcodeForBrowsers(UniqueFd file, std::string_view name, std::size_t maxBytes,
                                      const TranscodeProgress& progress = {});
 
 }  // namespace tovrin::music

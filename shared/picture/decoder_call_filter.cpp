@@ -19,10 +19,11 @@ namespace {
 
 using Filter = std::unique_ptr<void, decltype(&seccomp_release)>;
 
-// Calls with no reach past the process: reading what it may open, its own memory and threads,
-// time, signals to itself and waiting.
+// Calls with no reach past the process: reading what it holds open, its own memory and threads,
+// time, signals to itself and waiting. Nothing reaches a file by its name: whatever a decoder
+// needs of the file system was loaded before the filter.
 constexpr int kHarmlessCalls[] = {
-    // Reading files, for the fonts, Qt's plugins and the decoders' own data.
+    // Reading the descriptors it holds.
     SCMP_SYS(read),
     SCMP_SYS(readv),
     SCMP_SYS(pread64),
@@ -30,21 +31,8 @@ constexpr int kHarmlessCalls[] = {
     SCMP_SYS(preadv2),
     SCMP_SYS(lseek),
     SCMP_SYS(close),
-    SCMP_SYS(fstat),
-    SCMP_SYS(newfstatat),
-    SCMP_SYS(stat),
-    SCMP_SYS(lstat),
-    SCMP_SYS(statx),
-    SCMP_SYS(statfs),
+    SCMP_SYS(fstat),  // the C library's fstat asks newfstatat, which takes a name too
     SCMP_SYS(fstatfs),
-    SCMP_SYS(access),
-    SCMP_SYS(faccessat),
-    SCMP_SYS(faccessat2),
-    SCMP_SYS(readlink),
-    SCMP_SYS(readlinkat),
-    SCMP_SYS(getdents64),
-    SCMP_SYS(getcwd),
-    SCMP_SYS(fcntl),
     SCMP_SYS(fadvise64),
     // Memory.
     SCMP_SYS(brk),
@@ -112,24 +100,19 @@ bool addRules(scmp_filter_ctx filter) {
     for (const int call : kHarmlessCalls) {
         added = allow(filter, call) && added;
     }
-    // Opening only to read. Writing, creating or emptying a file fails as on a read-only file
-    // system, which the libraries that keep caches expect.
-    for (const auto& [call, flags] :
-         {std::pair{SCMP_SYS(openat), 2U}, std::pair{SCMP_SYS(open), 1U}}) {
-        constexpr scmp_datum_t kChanging = O_ACCMODE | O_CREAT | O_TRUNC;
-        added =
-            allowWhen(filter, call, SCMP_CMP32(flags, SCMP_CMP_MASKED_EQ, kChanging, 0)) && added;
-        for (const scmp_datum_t change : {scmp_datum_t{O_CREAT}, scmp_datum_t{O_TRUNC}}) {
-            added = refuseWhen(filter, EACCES, call,
-                               SCMP_CMP32(flags, SCMP_CMP_MASKED_EQ, change, change)) &&
-                    added;
-        }
-        for (const scmp_datum_t mode : {scmp_datum_t{O_WRONLY}, scmp_datum_t{O_RDWR}}) {
-            added = refuseWhen(filter, EACCES, call,
-                               SCMP_CMP32(flags, SCMP_CMP_MASKED_EQ, O_ACCMODE, mode)) &&
-                    added;
-        }
+    // No file opens by name, whatever its flags: as on a file system that refuses every access,
+    // which the libraries that look for caches and plugins take calmly.
+    for (const int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(creat)}) {
+        added = refuseWhen(filter, EACCES, call) && added;
     }
+    // A descriptor's flags, but never a signal when it is ready (O_ASYNC, an owner, a signal of
+    // its own), which could be sent to any process of the user's.
+    for (const int command : {F_GETFD, F_SETFD, F_GETFL}) {
+        added = allowWhen(filter, SCMP_SYS(fcntl), SCMP_A1_32(SCMP_CMP_EQ, command)) && added;
+    }
+    added = allowWhen(filter, SCMP_SYS(fcntl), SCMP_A1_32(SCMP_CMP_EQ, F_SETFL),
+                      SCMP_A2_32(SCMP_CMP_MASKED_EQ, O_ASYNC, 0)) &&
+            added;
     // Writing only the answer, and diagnostics on standard error. The sanitizers' runtime
     // checks whether memory is readable by writing it to a pipe of its own; no descriptor open
     // for writing a file can be had either way.
@@ -159,7 +142,8 @@ bool addRules(scmp_filter_ctx filter) {
         added = allowWhen(filter, SCMP_SYS(prctl), SCMP_A0_32(SCMP_CMP_EQ, option)) && added;
     }
     added = allowWhen(filter, SCMP_SYS(ioctl), SCMP_A1_32(SCMP_CMP_EQ, TCGETS)) && added;
-    // Where the C library tries a newer call first, it goes on to the older one on ENOSYS.
+    // Where the C library tries a newer call first, it goes on to the older one on ENOSYS: clone,
+    // which makes only threads, and openat, which opens nothing.
     for (const int call : {SCMP_SYS(clone3), SCMP_SYS(openat2)}) {
         added = refuseWhen(filter, ENOSYS, call) && added;
     }

@@ -11,9 +11,17 @@ inline constexpr int kDecodeCpuSeconds = 5;
 inline constexpr long long kDecodeAddressSlack = 128LL << 20;
 
 // Bounds the process's processor time and address space (the latter not under AddressSanitizer,
-// whose shadow needs far more) and, where the kernel allows, lets it make only the system calls
-// a decoder needs: no network, no other process, no writing or change to the file system. The
-// processor time is the helper's own limit unless a test wants to see it reached sooner.
+// whose shadow needs far more), closes the file system to it, and, where the kernel allows, lets
+// it make only the system calls a decoder needs: no file by its name, no network, no other
+// process. Whatever a decoder reads of the file system must be loaded before. The processor
+// time is the helper's own limit unless a test wants to see it reached sooner.
 void enterDecoderSandbox(int cpuSeconds = kDecodeCpuSeconds);
+
+enum class FileSystemLock { Closed, NotInKernel, Failed };
+
+// Closes the file system to this process for good with Landlock, every right the kernel's ABI
+// knows refused everywhere: no file opens, no folder lists, nothing runs, is made or changes.
+// A kernel built without Landlock, or with it turned off, answers NotInKernel.
+FileSystemLock closeFileSystem();
 
 }  // namespace tovrin::picture

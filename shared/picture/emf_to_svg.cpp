@@ -2,6 +2,7 @@
 // Enhanced metafiles through libemf2svg, after a walk over the records that keeps the library
 // inside the file.
 #include <emf2svg.h>
+#include <iconv.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +57,14 @@ std::size_t recordsLength(Bytes bytes) {
 }
 
 }  // namespace
+
+void prepareEnhancedMetafileText() {
+    // The C library loads a conversion's module at its first use and unloads it only once it
+    // is no longer used: these stay open for the process.
+    for (const char* from : {"UTF-16LE", "UTF-32LE"}) {
+        static_cast<void>(iconv_open("UTF-8", from));
+    }
+}
 
 bool isEnhancedMetafile(Bytes bytes) {
     return bytes.size() >= 4 && le32(bytes, 0) == kEmrHeader;

@@ -10,6 +10,11 @@ MetafileSvg metafileToSvg(Bytes bytes) {
     return isEnhancedMetafile(bytes) ? enhancedMetafileToSvg(bytes) : windowsMetafileToSvg(bytes);
 }
 
+void prepareMetafileConverters() {
+    prepareWindowsMetafileFonts();
+    prepareEnhancedMetafileText();
+}
+
 void metafileNotValid() {
     throw EInvalidGraphic(std::string(texts::kMetafileNotValid));
 }

@@ -26,4 +26,12 @@ MetafileSvg windowsMetafileToSvg(Bytes bytes);
 
 [[noreturn]] void metafileNotValid();
 
+// Loads now what the converters reach only as they meet text, for the next metafile read: the
+// fonts libwmf measures a Windows metafile's text with, and the character conversions
+// libemf2svg makes of an enhanced metafile's. The picture helper's sandbox, entered after
+// this, lets no file open.
+void prepareMetafileConverters();
+void prepareWindowsMetafileFonts();
+void prepareEnhancedMetafileText();
+
 }  // namespace tovrin::picture

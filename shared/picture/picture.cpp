@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <utility>
 
 #include "jpeg_decoder.h"
 #include "jpeg_scale.h"
@@ -20,24 +21,56 @@ QImage transparentImage(PixelSize size) {
     return image;
 }
 
-// A private copy at the drawn size: never a view of a buffer that goes away.
-QImage fitted(const QImage& source, PixelSize drawn) {
+// A private copy at the drawn size: never a view of a buffer that goes away. The source is made
+// premultiplied first, in its own buffer where it has as many bits or more, since Qt's smooth
+// scaling would otherwise make a premultiplied copy of the whole picture.
+QImage fitted(QImage source, PixelSize drawn) {
+    source.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (source.size() == toQSize(drawn)) {
-        return source.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy();
+        return source.copy();
     }
-    return source.scaled(toQSize(drawn), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return source.scaled(toQSize(drawn), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+// The families in a metafile's SVG: libwmf's is that of one of the standard fonts, libemf2svg's
+// the metafile's own name, which fontconfig makes one of Windows's own, or one like them, or,
+// for a name it does not know, the default sans-serif.
+constexpr const char* kMetafileFamilies[] = {"Times",       "Helvetica", "Courier",
+                                             "Symbol",      "Arial",     "Times New Roman",
+                                             "Courier New", "sans-serif"};
 
 }  // namespace
 
-Picture Picture::fromImage(const QImage& natural, PixelSize box) {
+Picture Picture::fromImage(QImage natural, PixelSize box) {
     Picture picture;
     picture.box_ = box;
     picture.natural_ = {natural.width(), natural.height()};
     picture.decoded_ = picture.natural_;
-    picture.drawn_ = fitted(natural, picture.drawnSize());
+    picture.drawn_ = fitted(std::move(natural), picture.drawnSize());
     return picture;
+}
+
+void Picture::prepareMetafiles() {
+    prepareMetafileConverters();
+    // Text in each family and style, and in none, through the SVG renderer as a metafile is
+    // drawn: Qt keeps every face it opened for the process. Cyrillic brings in whatever font
+    // fills what a family lacks.
+    QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                     R"(<text y="8">Aa Яя</text>)";
+    for (const char* family : kMetafileFamilies) {
+        for (const char* weight : {"normal", "bold"}) {
+            for (const char* style : {"normal", "italic"}) {
+                svg += QByteArray(R"(<text y="8" font-size="8" font-family=")") + family +
+                       R"(" font-weight=")" + weight + R"(" font-style=")" + style +
+                       R"(">Aa Яя</text>)";
+            }
+        }
+    }
+    svg += "</svg>";
+    QSvgRenderer renderer(svg);
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    renderer.render(&painter);
 }
 
 Picture Picture::fromMetafile(const MetafileSvg& metafile, PixelSize box) {

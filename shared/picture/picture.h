@@ -17,13 +17,18 @@ public:
     // Each is drawn fitted into `box`: obl's own size, unless it is made for a larger view.
 
     // Pixels known at their natural size: a bitmap or an icon.
-    static Picture fromImage(const QImage& natural, PixelSize box = kPictureBox);
+    static Picture fromImage(QImage natural, PixelSize box = kPictureBox);
     // A metafile drawn straight at its drawn size; fails with "Metafile is not valid" when its
     // SVG cannot be drawn.
     static Picture fromMetafile(const MetafileSvg& metafile, PixelSize box = kPictureBox);
     // A JPEG whose header is read now, failing with "JPEG error #%d". Its pixels are decoded at
     // the first draw, at the smallest DCT scale that still covers the drawn size.
     static Picture fromJpeg(PictureBytes file, PixelSize box = kPictureBox);
+
+    // Loads now what drawing a metafile reaches only as it draws: the converters' fonts and
+    // character conversions, Qt's font database and a face of every family the converters name,
+    // for the picture helper, whose sandbox lets no file open.
+    static void prepareMetafiles();
 
     PixelSize naturalSize() const { return natural_; }
     PixelSize drawnSize() const { return fitPictureSize(natural_, box_); }

@@ -2,6 +2,7 @@
 // How a picture sits in obl: at its natural size when it fits, else scaled down in proportion.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +30,22 @@ inline constexpr std::size_t kBytesPerDecodedPixel = 8;
 constexpr bool decodesWithinBudget(std::int64_t width, std::int64_t height) {
     return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <=
            kPictureMemoryBudget / kBytesPerDecodedPixel;
+}
+
+// The most fitting a picture decoded by one of Qt's readers holds at once, in bytes: the reader's
+// image of `imageBits` a pixel, with `decoderBytes` a pixel more that its decoder keeps as it
+// reads; then its 32-bit copy, beside it for fewer bits, in its place for more; then the 32-bit
+// image and the `drawn` pixels.
+constexpr std::uint64_t fittedPeakBytes(PixelSize size, int imageBits, int decoderBytes,
+                                        PixelSize drawn) {
+    const auto pixels =
+        static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
+    const auto image = pixels * static_cast<std::uint64_t>(imageBits) / 8;
+    const std::uint64_t decoding = image + pixels * static_cast<std::uint64_t>(decoderBytes);
+    const std::uint64_t converting = imageBits < 32 ? image + pixels * 4 : image;
+    const std::uint64_t fitting = pixels * 4 + static_cast<std::uint64_t>(drawn.width) *
+                                                   static_cast<std::uint64_t>(drawn.height) * 4;
+    return std::max({decoding, converting, fitting});
 }
 
 // The natural size when it fits in the box; otherwise the largest size of the same proportions

@@ -10,21 +10,31 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPainter>
+#include <QThreadPool>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "decoder_sandbox.h"
+#include "failure_texts.h"
 #include "failures.h"
 #include "foreign_pictures.h"
+#include "picture.h"
+#include "picture_extent.h"
 #include "picture_file.h"
+#include "picture_fit.h"
 #include "picture_helper_protocol.h"
 #include "picture_loader.h"
+#include "picture_texts.h"
 #include "picture_types.h"
+#include "webp_image.h"
 
 namespace tovrin::picture {
 namespace {
@@ -97,7 +107,7 @@ void replyFailure(helper::FailureKind kind, const std::string& message) {
     reply(helper::ReplyKind::Failed, {static_cast<std::int32_t>(kind)}, message.data(), length);
 }
 
-void send(Picture& picture) {
+void send(Picture&& picture) {
     const PixelSize natural = picture.naturalSize();
     reply(helper::ReplyKind::Loaded, {natural.width, natural.height});
     const QImage& pixels = picture.pixels();
@@ -110,38 +120,115 @@ void send(Picture& picture) {
 }
 
 void decode(PictureType type, PictureBytes file, PixelSize box) {
-    Picture picture = loadPictureBytes(type, std::move(file), box);
-    send(picture);
+    send(loadPictureBytes(type, std::move(file), box));
 }
 
-// Qt's reader of the type is a plugin: loaded now, since the sandbox opens no library.
-void loadImageReader(ForeignPicture type) {
+// Qt's reader of a format, often a plugin, loaded now with the list of all the plugins: the
+// sandbox lets no library or folder open.
+void loadImageReader(const char* format) {
     QBuffer nothing;
     nothing.open(QIODevice::ReadOnly);
-    QImageReader reader(&nothing, descriptorOf(type).qtFormat);
+    QImageReader reader(&nothing, format);
     reader.canRead();
 }
 
-// A PNG, GIF (its first frame) or WebP, within a bitmap's bounds.
+// Everything the type's decoder reaches lazily, loaded before the sandbox closes the file system.
+void prepareDecoder(PictureType type, std::optional<ForeignPicture> foreign,
+                    std::optional<QGuiApplication>& fonts, int& argc, char** argv) {
+    // Qt's image conversions run on its thread pool: threads with the default stacks of 8 MiB
+    // would take the address space meant for the picture, one for each processor.
+    QThreadPool::globalInstance()->setStackSize(1 << 20);
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        std::min(QThreadPool::globalInstance()->maxThreadCount(), 8));
+    if (foreign) {
+        loadImageReader(descriptorOf(*foreign).qtFormat);
+        return;
+    }
+    switch (type) {
+        case PictureType::Bitmap:
+            loadImageReader("bmp");
+            break;
+        case PictureType::Icon:
+            loadImageReader("ico");
+            break;
+        case PictureType::Metafile:
+            // Its bitmaps come inline as PNG.
+            loadImageReader("png");
+            break;
+        case PictureType::Jpeg:
+            break;
+    }
+    // Text is drawn in the fonts the reader would use; no display is needed.
+    if (descriptorOf(type).drawsText) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        fonts.emplace(argc, argv);
+        Picture::prepareMetafiles();
+    }
+}
+
+[[noreturn]] void tooLarge(PixelSize size, std::uint64_t bytes) {
+    constexpr std::uint64_t kMiB = 1 << 20;
+    throw EInvalidGraphic(tovrin::texts::formatMessage(
+        texts::kForeignTooLarge,
+        {std::to_string(size.width), std::to_string(size.height),
+         std::to_string((bytes + kMiB - 1) / kMiB), std::to_string(kPictureMemoryBudget / kMiB)}));
+}
+
+// A PNG, GIF (its first frame) or WebP (its first frame), within a bitmap's bounds, taken when
+// decoding and fitting it holds no more than a picture may.
 void decodeForeign(ForeignPicture type, PictureBytes file, PixelSize box) {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
-                                               static_cast<qsizetype>(file.size()));
+    const auto notValid = [] { throw EInvalidGraphic(std::string(texts::kForeignNotValid)); };
+    std::optional<WebpImage> webp;
+    int decoderBytes = 0;
+    if (type == ForeignPicture::Webp) {
+        webp = webpFirstImage(file);
+        if (!webp) {
+            notValid();
+        }
+        decoderBytes = webp->lossless ? 4 : webp->alphaPlane ? 1 : 0;
+    }
+    const bool animated = webp && !webp->still.empty();
+    QByteArray bytes =
+        animated ? QByteArray::fromRawData(reinterpret_cast<const char*>(webp->still.data()),
+                                           static_cast<qsizetype>(webp->still.size()))
+                 : QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
+                                           static_cast<qsizetype>(file.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader::setAllocationLimit(static_cast<int>(kPictureMemoryBudget >> 20));
-    QImageReader reader(&buffer, descriptorOf(type).qtFormat);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
-        !decodesWithinBudget(size.width(), size.height())) {
-        throw EInvalidGraphic(std::string(texts::kForeignNotValid));
+    std::optional<QImageReader> reader(std::in_place, &buffer, descriptorOf(type).qtFormat);
+    const QSize read = reader->size();
+    const PixelSize size = webp ? webp->canvas : PixelSize{read.width(), read.height()};
+    const PixelSize frame{read.width(), read.height()};
+    if (!read.isValid() || size.width <= 0 || size.height <= 0 || size.width > kMaxPictureSide ||
+        size.height > kMaxPictureSide ||
+        (webp && (frame != webp->frame || webp->left + frame.width > size.width ||
+                  webp->top + frame.height > size.height))) {
+        notValid();
     }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        throw EInvalidGraphic(std::string(texts::kForeignNotValid));
+    const int bits = QImage::toPixelFormat(reader->imageFormat()).bitsPerPixel();
+    const bool placed = frame != size;
+    const std::uint64_t needed =
+        fittedPeakBytes(frame, bits > 0 ? bits : 32, decoderBytes, fitPictureSize(size, box)) +
+        (placed ? static_cast<std::uint64_t>(size.width) * size.height * 4 : 0);
+    if (needed > kPictureMemoryBudget) {
+        tooLarge(size, needed);
     }
-    Picture picture = Picture::fromImage(image, box);
-    image = QImage();
-    send(picture);
+    QImage image = reader->read();
+    // The reader's handler may hold the pixels too: gone, they are the image's alone.
+    reader.reset();
+    if (image.isNull() || image.size() != read) {
+        notValid();
+    }
+    if (placed) {
+        // An animation's first frame at its place on the canvas, transparent around it.
+        QImage canvas(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        QPainter(&canvas).drawImage(webp->left, webp->top, image);
+        image = std::move(canvas);
+    }
+    send(Picture::fromImage(std::move(image), box));
 }
 
 }  // namespace
@@ -166,9 +253,13 @@ int main(int argc, char** argv) {
         static_cast<std::uint64_t>(status.st_size) > kMaxPictureFileBytes) {
         return 1;
     }
+    const auto type = static_cast<PictureType>(request.type);
     PictureBytes file;
     try {
-        file = readPictureData(descriptor, static_cast<std::size_t>(status.st_size));
+        // A JPEG's bytes end at its end marker: a hole or anything after it is never read.
+        const auto size = static_cast<std::size_t>(status.st_size);
+        file = readPictureData(descriptor,
+                               request.foreign != 0 ? size : pictureExtent(descriptor, size, type));
     } catch (const EReadError& failure) {
         replyFailure(helper::FailureKind::ReadError, failure.Message());
         _exit(0);
@@ -177,18 +268,12 @@ int main(int argc, char** argv) {
         _exit(0);
     }
     close(descriptor);
-    const auto type = static_cast<PictureType>(request.type);
     std::optional<ForeignPicture> foreign;
     if (request.foreign != 0) {
         foreign = static_cast<ForeignPicture>(request.foreign - 1);
-        loadImageReader(*foreign);
     }
-    // Text is drawn in the fonts the reader would use; no display is needed.
     std::optional<QGuiApplication> fonts;
-    if (!foreign && descriptorOf(type).drawsText) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        fonts.emplace(argc, argv);
-    }
+    prepareDecoder(type, foreign, fonts, argc, argv);
     enterDecoderSandbox();
     try {
         if (foreign) {

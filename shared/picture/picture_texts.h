@@ -18,6 +18,11 @@ inline constexpr std::string_view kJpegError = "JPEG error #%d";
 // A PNG, GIF or WebP the editor takes in, which the helper could not finish, or which is larger
 // than a bitmap may be.
 inline constexpr std::string_view kForeignNotValid = "Picture is not valid";
+// One whose decode would hold more than a picture may: its size, what it needs and the budget,
+// in MiB.
+inline constexpr std::string_view kForeignTooLarge =
+    "Картинка слишком велика: %d × %d точек, на её разбор нужно %d МиБ памяти, а одной "
+    "картинке дано не больше %d МиБ";
 // libjpeg's number for an image too big to decode (JERR_IMAGE_TOO_BIG), which a JPEG that does
 // not decode within the picture's budgets reports.
 inline constexpr int kJpegOverBudget = 41;

@@ -2,11 +2,15 @@
 // Windows metafiles through libwmf's SVG device, after a walk over the records that keeps the
 // library inside the file and within the memory a picture may take.
 #include <libwmf/api.h>
+#include <libwmf/font.h>
+#include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cp1251.h"
@@ -126,8 +130,12 @@ public:
     WmfApi() {
         wmfAPI_Options options{};
         options.function = wmf_svg_function;
-        unsigned long flags =
-            WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        // No Ghostscript font map: each font name goes to one of the standard fonts, which
+        // prepareWindowsMetafileFonts can open ahead of the picture helper's sandbox.
+        static char noFontMap[] = "";
+        options.gs_fontmap_file = noFontMap;
+        unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR |
+                              WMF_OPT_NO_DEBUG | WMF_OPT_GS_FONTMAP;
         // Looked up once (about 2 ms), as fonts are not installed while a quiz plays.
         static WmfFonts systemFonts;
         if (wmfMapping* fonts = systemFonts.postScriptFonts()) {
@@ -152,12 +160,35 @@ public:
 
     wmfAPI* get() const { return api_; }
 
+    // Opens each of the standard fonts into the handle's own cache, where a metafile's fonts
+    // are all found. One that will not open is left out: only text in it fails, as it would.
+    void openStandardFonts() {
+        for (const char* family : {"Times", "Helvetica", "Courier", "Symbol"}) {
+            for (const std::uint16_t weight : {400, 700}) {
+                for (const std::uint8_t italic : {0, 1}) {
+                    wmfFont font{};
+                    font.lfWeight = weight;
+                    font.lfItalic = italic;
+                    font.lfFaceName = const_cast<char*>(family);
+                    wmf_ipa_font_map(api_, &font);
+                    api_->err = wmf_E_None;
+                }
+            }
+        }
+    }
+
 private:
     // Read by libwmf for as long as the handle lives.
     wmfFontMap noNameMap_[1]{};
     wmfMapping noMapping_[1]{};
     wmfAPI* api_ = nullptr;
 };
+
+// The handle made by prepareWindowsMetafileFonts, kept for the next metafile.
+std::unique_ptr<WmfApi>& preparedApi() {
+    static std::unique_ptr<WmfApi> api;
+    return api;
+}
 
 // libwmf writes a text record's bytes into the SVG as they are. They are read as the reader's
 // code page, and what XML reserves is escaped, so that the SVG stays well formed.
@@ -205,12 +236,26 @@ void check(wmf_error_t error) {
 
 }  // namespace
 
+void prepareWindowsMetafileFonts() {
+    // A handle libwmf will not make fails the metafile itself, later, as it always has.
+    try {
+        auto api = std::make_unique<WmfApi>();
+        api->openStandardFonts();
+        preparedApi() = std::move(api);
+    } catch (const Exception&) {
+    }
+}
+
 MetafileSvg windowsMetafileToSvg(Bytes bytes) {
     const Layout layout = checkLayout(bytes);
     // libwmf reads from writable memory.
     std::vector<unsigned char> file(bytes.begin(), bytes.end());
 
-    WmfApi api;
+    std::unique_ptr<WmfApi> made = std::move(preparedApi());
+    if (!made) {
+        made = std::make_unique<WmfApi>();
+    }
+    WmfApi& api = *made;
     check(wmf_mem_open(api.get(), file.data(), static_cast<long>(file.size())));
     wmfD_Rect bounds{};
     check(wmf_scan(api.get(), 0, &bounds));

@@ -24,21 +24,6 @@ std::string QuizFileNames::open(std::string_view name) {
     return opened;
 }
 
-bool QuizFileNames::inFolder(const std::string& opened) const {
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::canonical(hostPath(opened), error);
-    if (error) {
-        return true;
-    }
-    const std::filesystem::path folder =
-        std::filesystem::canonical(hostPath(folder_.empty() ? "." : folder_), error);
-    if (error) {
-        return false;
-    }
-    const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-    return end == folder.end() && rest != file.end();
-}
-
 std::string QuizFileNames::shown(std::string message) const {
     for (const auto& [full, relative] : names_) {
         for (std::size_t at = message.find(full); at != std::string::npos;

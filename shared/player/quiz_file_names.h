@@ -18,9 +18,6 @@ public:
     // The program file name of `name` (as a page or slot 16 gives it) in the quiz's folder;
     // remembered, so that messages naming it can name it as the quiz does.
     std::string open(std::string_view name);
-    // Whether the file `opened` names (a name open gave) lies in the quiz's folder once links
-    // are followed; a file that is not there lies nowhere, and is taken to lie in it.
-    bool inFolder(const std::string& opened) const;
     // `message` with each full path of a file opened so far, as the reader quotes it, replaced
     // by the file's name relative to the quiz's folder (a name the author wrote whole stays so).
     std::string shown(std::string message) const;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "quiz_recording.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "cp1251.h"
@@ -13,6 +16,7 @@
 #include "file_names.h"
 #include "page_files.h"
 #include "page_flow.h"
+#include "quiz_directory.h"
 #include "quiz_file_names.h"
 #include "reader_requests.h"
 #include "slots.h"
@@ -56,8 +60,9 @@ RecordedDocument recordDocument(const ProjectDocument& document) {
 // The reader's window layer, recording each request as a step of the page to come.
 class StepRecorder final : public ReaderRequests {
 public:
-    StepRecorder(RecordedQuiz& quiz, RecordingAssets& assets, QuizFileNames& names)
-        : quiz_(quiz), assets_(assets), names_(names) {}
+    StepRecorder(RecordedQuiz& quiz, RecordingAssets& assets, QuizFileNames& names,
+                 const QuizDirectory& directory)
+        : quiz_(quiz), assets_(assets), names_(names), directory_(directory) {}
 
     void recordInto(std::vector<Step>& steps) { steps_ = &steps; }
     void add(StepKind kind, std::string text = {}, int index = 0) {
@@ -74,7 +79,9 @@ public:
         add(StepKind::Message, cp1251::toUtf8(text));
     }
     void OpenMusic() override {
-        quiz_.music = assets_.music(names_.open(kMusicFile));
+        names_.open(kMusicFile);
+        refuseLink(kMusicFile);
+        quiz_.music = assets_.music(directory_, kMusicFile);
         add(StepKind::OpenMusic);
     }
     void PlayMusic() override { add(StepKind::PlayMusic); }
@@ -82,10 +89,17 @@ public:
         quiz_.pictureName = cp1251::toUtf8(fileName);
         const std::string opened = names_.open(quiz_.pictureName);
         // The page carries only the quiz's own files: this one is not read at all.
-        if (!names_.inFolder(opened)) {
+        const std::optional<std::string> file = directory_.nameInQuiz(quiz_.pictureName);
+        if (!file) {
+            // One that is not there carries nothing: the page shows what the reader says.
+            struct stat status {};
+            if (::lstat(hostPath(opened).c_str(), &status) != 0 && errno == ENOENT) {
+                throw EFOpenError::forFile(opened, ENOENT);
+            }
             throw RecordingRefused(texts::formatMessage(kPictureOutsideQuiz, {quiz_.pictureName}));
         }
-        quiz_.picture = assets_.picture(opened);
+        refuseLink(*file);
+        quiz_.picture = assets_.picture(directory_, *file);
         add(StepKind::Picture);
     }
     void SetInfoText(std::string_view text) override {
@@ -97,10 +111,22 @@ public:
     // No step of the start-up load or the page buttons closes the window.
     void CloseWindow() override {}
 
+    // A link would carry a file from anywhere into a page that leaves the machine.
+    void refuseLink(std::string_view file) const {
+        const QuizDirectory::Entry entry = directory_.entry(file);
+        if (entry == QuizDirectory::Entry::Link || entry == QuizDirectory::Entry::Outside) {
+            throw RecordingRefused(
+                texts::formatMessage(entry == QuizDirectory::Entry::Link ? texts::kQuizFileIsLink
+                                                                         : texts::kQuizFileOutside,
+                                     {fullPathText(directory_.programName(file))}));
+        }
+    }
+
 private:
     RecordedQuiz& quiz_;
     RecordingAssets& assets_;
     QuizFileNames& names_;
+    const QuizDirectory& directory_;
     std::vector<Step>* steps_ = nullptr;
 };
 
@@ -112,6 +138,8 @@ void runHandler(StepRecorder& recorder, const QuizFileNames& names, Handler hand
         handler();
     } catch (const RecordingRefused&) {
         throw;  // not an error box: no page is made
+    } catch (const QuizFileRefused& failure) {
+        throw RecordingRefused(failure.Message());
     } catch (const RecordingCancelled&) {
         throw;
     } catch (const EAbort&) {
@@ -124,13 +152,11 @@ void runHandler(StepRecorder& recorder, const QuizFileNames& names, Handler hand
 
 // Whether the file of page `page` is there, of whatever kind; a file that cannot be looked at is
 // taken to be there, so that the page shows why it fails.
-bool hasPage(const QuizToRecord& quiz, QuizFileNames& names, std::size_t page) {
+bool hasPage(const QuizToRecord& quiz, const QuizDirectory& directory, std::size_t page) {
     if (page == quiz.page && quiz.text) {
         return true;
     }
-    std::error_code error;
-    const bool there = std::filesystem::exists(hostPath(names.open(pageFile(page))), error);
-    return there || error;
+    return directory.entry(pageFile(page)) != QuizDirectory::Entry::Missing;
 }
 
 }  // namespace
@@ -143,18 +169,21 @@ RecordedQuiz recordQuiz(const QuizToRecord& quiz, RecordingAssets& assets) {
     recorded.documents.push_back(recordDocument(document));
 
     QuizFileNames names(quiz.folder);
-    StepRecorder recorder(recorded, assets, names);
+    const QuizDirectory directory(quiz.folder);
+    StepRecorder recorder(recorded, assets, names, directory);
     document.setChangeHandler([&] {
         recorded.documents.push_back(recordDocument(document));
         recorder.add(StepKind::Document, {}, static_cast<int>(recorded.documents.size() - 1));
     });
-    PageFlow flow(document, recorder, [&quiz, &names](ProjectDocument& loaded, std::size_t page) {
-        if (page == quiz.page && quiz.text) {
-            loaded.SetText(*quiz.text);
-        } else {
-            loaded.LoadFile(names.open(pageFile(page)));
-        }
-    });
+    PageFlow flow(document, recorder,
+                  [&quiz, &names, &directory](ProjectDocument& loaded, std::size_t page) {
+                      if (page == quiz.page && quiz.text) {
+                          loaded.SetText(*quiz.text);
+                      } else {
+                          names.open(pageFile(page));
+                          loaded.LoadFrom(directory.read(pageFile(page)));
+                      }
+                  });
 
     recorder.recordInto(recorded.startUp);
     runHandler(recorder, names, [&] { flow.FormCreate(); });
@@ -164,7 +193,7 @@ RecordedQuiz recordQuiz(const QuizToRecord& quiz, RecordingAssets& assets) {
         &PageFlow::Button3Click, &PageFlow::Button4Click, &PageFlow::Button5Click,
     };
     for (std::size_t i = 0; i < pageButtons.size(); ++i) {
-        recorded.pagePresent[i] = hasPage(quiz, names, i + 2);
+        recorded.pagePresent[i] = hasPage(quiz, directory, i + 2);
         recorder.recordInto(recorded.pageButtons[i]);
         runHandler(recorder, names, [&] { (flow.*pageButtons[i])(); });
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "failures.h"
+#include "quiz_directory.h"
 #include "recorded_quiz.h"
 
 namespace tovrin::player {
@@ -25,12 +26,14 @@ class RecordingAssets {
 public:
     virtual ~RecordingAssets() = default;
 
-    // The picture in the file `name` (a program file name, UTF-8) as the page shows it. Fails as
-    // the reader's picture load fails; a JPEG whose pixels fail later comes with that failure.
-    virtual WebPicture picture(std::string_view name) = 0;
-    // The music in the file `name` in a format every browser plays. Fails as the reader's music
-    // open fails; may refuse it (RecordingRefused) or be cancelled (RecordingCancelled).
-    virtual EmbeddedFile music(std::string_view name) = 0;
+    // The picture in the quiz's file `file` (a name in the quiz, UTF-8, neither a link nor
+    // outside it) as the page shows it. Fails as the reader's picture load fails; a JPEG whose
+    // pixels fail later comes with that failure.
+    virtual WebPicture picture(const QuizDirectory& quiz, std::string_view file) = 0;
+    // The music in the quiz's file `file` (never a link) in a format every browser plays. Fails
+    // as the reader's music open fails; may refuse it (RecordingRefused) or be cancelled
+    // (RecordingCancelled).
+    virtual EmbeddedFile music(const QuizDirectory& quiz, std::string_view file) = 0;
 };
 
 }  // namespace tovrin::player

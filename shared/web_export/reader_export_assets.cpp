@@ -4,12 +4,14 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <utility>
 
 #include "error_box_text.h"
 #include "failure_texts.h"
 #include "failures.h"
 #include "helper_picture.h"
 #include "jpeg_metadata.h"
+#include "picture_extent.h"
 #include "picture_file.h"
 #include "picture_texts.h"
 #include "picture_types.h"
@@ -53,15 +55,22 @@ EmbeddedFile pngOf(const QImage& pixels) {
 
 }  // namespace
 
-WebPicture ReaderExportAssets::picture(std::string_view name) {
+WebPicture ReaderExportAssets::picture(const QuizDirectory& quiz, std::string_view quizFile) {
+    const std::string programName = quiz.programName(quizFile);
+    const std::string_view name = programName;
     const picture::PictureType type = picture::pictureTypeOf(name);
-    const OpenedFile file = picture::openPictureFile(name);
+    const OpenedFile file = quiz.read(quizFile);
+    // One larger than any picture is refused before a byte is read, as the reader refuses it.
+    if (file.size > picture::kMaxPictureFileBytes) {
+        throw EOutOfMemory();
+    }
     const bool jpeg = type == picture::PictureType::Jpeg;
-    // The JPEG the page carries, without its metadata, and measured so: a sparse file's holes
-    // after its image are never touched.
+    // The JPEG the page carries, without its metadata, up to its end marker: a hole or anything
+    // after its image is never read.
     std::optional<std::vector<unsigned char>> shared;
     if (jpeg) {
-        shared = jpegWithoutMetadata(picture::readPictureData(file.fd.get(), file.size));
+        const std::size_t extent = picture::pictureExtent(file.fd.get(), file.size, type);
+        shared = jpegWithoutMetadata(picture::readPictureData(file.fd.get(), extent));
         if (shared && shared->size() > kMaxJpegBytes) {
             throw ExportRefused(texts::formatMessage(kJpegTooLarge, {shownName(name)}));
         }
@@ -95,9 +104,15 @@ WebPicture ReaderExportAssets::picture(std::string_view name) {
     return web;
 }
 
-EmbeddedFile ReaderExportAssets::music(std::string_view name) {
-    music::checkSoundFile(name);
-    music::TranscodedSound sound = music::transcodeForBrowsers(name, kMaxMusicBytes, progress_);
+EmbeddedFile ReaderExportAssets::music(const QuizDirectory& quiz, std::string_view quizFile) {
+    const std::string name = quiz.programName(quizFile);
+    // Where there is no file to open, the reader's decoder says so in its own words.
+    OpenedFile file = quiz.entry(quizFile) == QuizDirectory::Entry::File
+                          ? quiz.read(quizFile)
+                          : music::openSoundFile(name);
+    music::checkSoundFile(file, name);
+    music::TranscodedSound sound =
+        music::transcodeForBrowsers(std::move(file.fd), name, kMaxMusicBytes, progress_);
     switch (sound.end) {
         case music::TranscodedSound::End::Done:
             break;

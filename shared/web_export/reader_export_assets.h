@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "export_assets.h"
+#include "file_read.h"
 
 namespace tovrin::web {
 
@@ -18,9 +19,9 @@ public:
     // pixels fail or whose markers cannot be walked, becomes a PNG of what the reader draws, at up
     // to three times the picture control's size so that it stays sharp in a page scaled up to a
     // large screen.
-    player::WebPicture picture(std::string_view name) override;
+    player::WebPicture picture(const QuizDirectory& quiz, std::string_view file) override;
     // MP3 at 128 kbit/s, at most 48 kHz and stereo.
-    player::EmbeddedFile music(std::string_view name) override;
+    player::EmbeddedFile music(const QuizDirectory& quiz, std::string_view file) override;
 
 private:
     ExportProgress progress_;

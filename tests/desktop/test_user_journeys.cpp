@@ -425,6 +425,44 @@ private slots:
         playsPageOne(page, compiled);
     }
 
+    // A quiz from a colleague with a page planted as a link to the user's private key: the
+    // pages window says it is a link and reads nothing of it, and nvexport refuses the quiz,
+    // naming the link, with nothing written and the key as it was.
+    void aPlantedLinkReachesNothing() {
+        const QString editor = startTheEditor();
+        QVERIFY(!editor.isEmpty());
+        QVERIFY(QDir(home_->path()).mkpath(".ssh"));
+        const QString key = home_->path() + "/.ssh/id_ed25519";
+        const QByteArray secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n";
+        QFile keyFile(key);
+        QVERIFY(keyFile.open(QIODevice::WriteOnly) && keyFile.write(secret) == secret.size());
+        keyFile.close();
+        const QString compiled = workspace_ + "/compiled";
+        QVERIFY(QFile::remove(compiled + "/source2.nvk"));
+        QVERIFY(QFile::link("../../.ssh/id_ed25519", compiled + "/source2.nvk"));
+
+        QVERIFY(desktop_.keys(editor, {"F6"}));
+        QStringList pages;
+        const auto listed = bus_.waitFor(kEditor, [&](const AccessibleNode& program) {
+            pages = listItems(program, QStringLiteral("Страницы викторины"));
+            return pages.size() > 1 &&
+                   pages[1] == QStringLiteral("2. (ссылка на другой файл: викторина её не читает)");
+        });
+        QVERIFY2(listed, qPrintable("the quiz's pages on the bus: " + pages.join(" | ")));
+
+        QProcess nvexport;
+        nvexport.setProcessEnvironment(session(QProcessEnvironment::systemEnvironment()));
+        nvexport.setWorkingDirectory(home_->path());
+        nvexport.start(kit_.program(QStringLiteral("nvexport")), {compiled, "викторина.html"});
+        QVERIFY(nvexport.waitForFinished(60000));
+        QCOMPARE(nvexport.exitCode(), 1);
+        const QString said = QString::fromUtf8(nvexport.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("source2.nvk» — ссылка на другой файл")),
+                 qPrintable(said));
+        QVERIFY(!QFileInfo::exists(home_->path() + "/викторина.html"));
+        QCOMPARE(readFile(key), secret);
+    }
+
     // nvexport on the installed sample quiz, from the home folder.
     void nvexportSavesTheQuiz() {
         QProcess nvexport;

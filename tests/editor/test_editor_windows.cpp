@@ -607,6 +607,16 @@ private slots:
         auto* item = namedChild<QAction>(Form2, "insertPictureItem");
 
         ModalBoxAnswerer answerer(Qt::Key_Return);
+        // The boxes that ask something: a progress box may come and go on a slow machine.
+        const auto asked = [&answerer] {
+            QList<ModalBoxAnswerer::Box> boxes;
+            for (const ModalBoxAnswerer::Box& box : answerer.boxes()) {
+                if (box.kind != ModalBoxAnswerer::Kind::Progress) {
+                    boxes << box;
+                }
+            }
+            return boxes;
+        };
         QString chosen = workspace_->path("broken.jpg");
         QString previewSaid;
         answerer.setInspector([&](QWidget* box) {
@@ -630,20 +640,22 @@ private slots:
                 previewSaid = dialog->preview()->accessibleDescription();
             }
         });
+        // The check and the copy run behind a progress box: the window answers meanwhile.
         item->trigger();
-        QCOMPARE(answerer.boxes().size(), 2);
-        QCOMPARE(answerer.boxes()[1].kind, ModalBoxAnswerer::Kind::Error);
-        QVERIFY2(answerer.boxes()[1].text.startsWith("Картинка «broken.jpg» не вставлена: JPEG "),
-                 qPrintable(answerer.boxes()[1].text));
+        QTRY_COMPARE_WITH_TIMEOUT(asked().size(), 2, 30000);
+        QCOMPARE(asked()[1].kind, ModalBoxAnswerer::Kind::Error);
+        QVERIFY2(asked()[1].text.startsWith("Картинка «broken.jpg» не вставлена: JPEG "),
+                 qPrintable(asked()[1].text));
         QVERIFY2(previewSaid.startsWith("JPEG "), qPrintable(previewSaid));
         QVERIFY(!workspace_->exists("compiled/broken.jpg"));
 
         answerer.clearBoxes();
         chosen = workspace_->path("Моя картинка.png");
+        // The check and the copy run behind a progress box: the window answers meanwhile.
         item->trigger();
-        QCOMPARE(answerer.boxes().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(asked().size(), 2, 30000);
         QCOMPARE(previewSaid, QString("300 × 200"));
-        QCOMPARE(answerer.boxes()[1].text,
+        QCOMPARE(asked()[1].text,
                  QString("Картинка «Моя картинка.jpg» вставлена в викторину: её называет строка "
                          "16 страницы 1."));
         const QByteArray jpeg = workspace_->read("compiled/Моя картинка.jpg");

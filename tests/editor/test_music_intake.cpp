@@ -15,6 +15,7 @@
 #include "wave_fixture.h"
 
 using tovrin::editor::musicLengthText;
+using tovrin::editor::musicLengthUs;
 using tovrin::editor::MusicTaken;
 using tovrin::editor::takeMusic;
 using tovrin::editor::VersionHistory;
@@ -32,6 +33,23 @@ std::vector<short> rampSamples() {
         samples[static_cast<std::size_t>(i)] = static_cast<short>((i * 7) % 60000 - 30000);
     }
     return samples;
+}
+
+// A second of FLAC whose header claims `seconds`: STREAMINFO's 36-bit count of frames, which
+// libsndfile takes as the length until the data ends.
+bool writeFlacClaiming(const QString& path, qint64 seconds) {
+    if (!tovrin::test::writeFlac(path, rampSamples(), kRate)) {
+        return false;
+    }
+    QByteArray flac = readBytes(path);
+    const auto frames = static_cast<quint64>(seconds * kRate);
+    constexpr int kFrames = 4 + 4 + 13;
+    flac[kFrames] = char((flac[kFrames] & 0xF0) | char(frames >> 32));
+    for (int i = 0; i < 4; ++i) {
+        flac[kFrames + 1 + i] = char(frames >> (24 - 8 * i));
+    }
+    writeBytes(path, flac);
+    return flac.startsWith("fLaC");
 }
 
 }  // namespace
@@ -97,27 +115,46 @@ private slots:
     }
 
     // Cancelled, refused or failed: the old music stays, nothing is left beside it, and nothing
-    // was kept, since nothing was replaced.
+    // was kept, since nothing was replaced. What the chosen file itself is refused for is said
+    // at once, when it is chosen.
     void theOldMusicStaysWhenTheNewDoesNotCome_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("refusedWhenChosen");
         const QString writing = "Музыка «%1/quiz/music.wav» не записана. Cannot create file";
-        QTest::newRow("cancelled") << "cancel" << QString();
+        // 512 MiB holds 93 minutes and 12 seconds of 48 kHz mono.
+        const QString tooLong =
+            "Музыка длиннее 93 мин не поместится в викторину: в ней не больше 512 МиБ звука "
+            "(«chosen.flac», 6 ч 2 мин)";
+        QTest::newRow("cancelled") << "cancel" << QString() << false;
         QTest::newRow("not sound") << "text"
                                    << "Музыку «chosen.mp3» читалка не откроет: Format not "
-                                      "recognised.";
-        QTest::newRow("a folder chosen") << "folder"
-                                         << "Музыку «chosen» читалка не откроет: Cannot open file";
-        QTest::newRow("music.wav a folder") << "music folder" << writing;
+                                      "recognised."
+                                   << true;
+        QTest::newRow("a folder chosen")
+            << "folder"
+            << "Музыку «chosen» читалка не откроет: Cannot open file" << true;
+        QTest::newRow("music.wav a folder") << "music folder" << writing << false;
         QTest::newRow("no quiz folder")
-            << "no quiz" << QString(writing).replace("/quiz/", "/missing/");
+            << "no quiz" << QString(writing).replace("/quiz/", "/missing/") << false;
+        QTest::newRow("longer than the quiz holds") << "long" << tooLong << true;
+        // Refused before any file is made: there is nowhere to make one.
+        QTest::newRow("longer than the quiz holds, no quiz folder")
+            << "long, no quiz" << tooLong << true;
     }
     void theOldMusicStaysWhenTheNewDoesNotCome() {
         QFETCH(QString, setup);
         QFETCH(QString, failure);
+        QFETCH(bool, refusedWhenChosen);
         QVERIFY(tovrin::test::writeFlac("chosen.flac", rampSamples(), kRate));
         std::string chosen = "chosen.flac";
         std::string quiz = "quiz";
+        if (setup.startsWith("long")) {
+            QVERIFY(writeFlacClaiming("chosen.flac", 6 * 3600 + 2 * 60));
+        }
+        if (setup.endsWith("no quiz")) {
+            quiz = "missing";
+        }
         if (setup == "text") {
             writeBytes("chosen.mp3", "Это не музыка, а текст.\n");
             chosen = "chosen.mp3";
@@ -127,8 +164,6 @@ private slots:
         } else if (setup == "music folder") {
             QVERIFY(QFile::remove("quiz/music.wav"));
             QVERIFY(QDir().mkdir("quiz/music.wav"));
-        } else if (setup == "no quiz") {
-            quiz = "missing";
         }
         const QStringList before = quizFiles();
         QString thrown;
@@ -141,6 +176,13 @@ private slots:
         const QString expected = QString(failure).replace("%1", folder_->path());
         QVERIFY2(expected.isEmpty() ? thrown.isEmpty() : thrown.startsWith(expected),
                  qPrintable(thrown));
+        QString whenChosen;
+        try {
+            musicLengthUs(chosen);
+        } catch (const tovrin::Exception& caught) {
+            whenChosen = QString::fromStdString(caught.Message());
+        }
+        QCOMPARE(whenChosen, refusedWhenChosen ? thrown : QString());
         QCOMPARE(quizFiles(), before);
         if (setup != "music folder") {
             QCOMPARE(readBytes("quiz/music.wav"), oldMusic_);

@@ -77,7 +77,7 @@ private slots:
         writeBytes(chosen, file);
         // What stood under the name before is kept.
         writeBytes("quiz/" + named, "an earlier picture");
-        const std::string name = insertPicture("quiz", chosen.toStdString(), *history_);
+        const std::string name = insertPicture("quiz", chosen.toStdString(), *history_).value();
         QCOMPARE(QString::fromStdString(name), named);
         QCOMPARE(QImage("quiz/" + named).size(), size);
         if (named == chosen) {

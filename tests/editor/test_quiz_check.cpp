@@ -251,6 +251,14 @@ private slots:
             {found(1, std::nullopt, noMusic + "System error : No such file or directory.")});
         row("music that is text", file("music.wav", "just some words, not sound\n"),
             {found(1, std::nullopt, noMusic + "Format not recognised.")});
+        row("music that is a pipe",
+            [](QByteArray&) {
+                QFile::remove(inQuiz("music.wav"));
+                QCOMPARE(mkfifo(qPrintable(inQuiz("music.wav")), 0600), 0);
+            },
+            {found(1, std::nullopt,
+                   noMusic + "Cannot open file \"" + fullPath("music.wav") +
+                       "\". Operation not supported.")});
 
         // Pages that do not load, as the reader reports them.
         row("page missing", [](QByteArray&) { QFile::remove(inQuiz("source4.nvk")); },

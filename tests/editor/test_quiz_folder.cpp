@@ -89,8 +89,15 @@ private slots:
         QVERIFY(::symlink("nowhere.nvk", "quiz/source5.nvk") == 0);
         QVERIFY(::mkfifo("quiz/source6.nvk", 0644) == 0);
         QVERIFY(::symlink("source.nvk", "quiz/source7.nvk") == 0);
-        QCOMPARE(shown(*quiz_),
-                 QStringList({"1 Первая", "2 Вторая", "4 -", "5 -", "6 -", "7 Первая"}));
+        // A link is not read, even one to a page of the quiz: the list says it is a link.
+        QCOMPARE(shown(*quiz_), QStringList({"1 Первая", "2 Вторая", "4 -", "5 -", "6 -", "7 -"}));
+        std::vector<std::size_t> links;
+        for (const QuizPage& page : quiz_->pages()) {
+            if (page.link) {
+                links.push_back(page.number);
+            }
+        }
+        QCOMPARE(links, std::vector<std::size_t>({5, 7}));
         // A name given with "\" is a folder of it.
         QCOMPARE(QuizFolder("quiz\\", *history_).pages().size(), std::size_t{6});
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The music device and the player strip against the real sound server.
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,11 +23,14 @@
 #include "media_player.h"
 #include "modal_box_answerer.h"
 #include "soak_memory.h"
+#include "sound_file_check.h"
 #include "sound_stream.h"
+#include "unique_fd.h"
 #include "usable_buttons.h"
 #include "wave_fixture.h"
 
 using tovrin::Application;
+using tovrin::UniqueFd;
 using tovrin::reader::MediaPlayer;
 using tovrin::reader::MusicDevice;
 using tovrin::reader::PlayerButton;
@@ -51,6 +58,50 @@ int playingStreams() {
 
 int openDescriptors() {
     return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+}
+
+std::string failureOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const tovrin::Exception& failure) {
+        return failure.Message();
+    }
+    return "opened";
+}
+
+UniqueFd openToRead(const char* name) {
+    return UniqueFd(::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+// A second whose every sample differs from its neighbours', so that frames read from the wrong
+// place show. Mono: G.721 has no more.
+bool writeRamp(const char* name, int format) {
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* file = sf_open(name, SFM_WRITE, &info);
+    if (file == nullptr) {
+        return false;
+    }
+    std::vector<short> samples(8000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<short>(i * 7 % 16000 - 8000);
+    }
+    const bool written = sf_writef_short(file, samples.data(), 8000) == 8000;
+    return sf_close(file) == 0 && written;
+}
+
+std::vector<std::int16_t> readFrames(tovrin::music::SoundStream& sound, std::int64_t count) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count * sound.channels()));
+    samples.resize(static_cast<std::size_t>(sound.read(samples.data(), count) * sound.channels()));
+    return samples;
+}
+
+std::vector<std::int16_t> slice(const std::vector<std::int16_t>& whole, std::int64_t frame,
+                                std::int64_t count) {
+    const auto begin = whole.begin() + frame;
+    return {begin, begin + std::min<std::int64_t>(count, whole.end() - begin)};
 }
 
 }  // namespace
@@ -119,12 +170,80 @@ private slots:
             QVERIFY(QFile::link(kind, "music.wav"));
         }
         const int descriptors = openDescriptors();
-        QCOMPARE(QString::fromStdString(openFailure(*player_)),
-                 QString(message).replace("%1", QDir::currentPath()));
+        const QString expected = QString(message).replace("%1", QDir::currentPath());
+        QCOMPARE(QString::fromStdString(openFailure(*player_)), expected);
         // A failed open keeps no file open.
         QCOMPARE(openDescriptors(), descriptors);
         QVERIFY(!player_->device().isOpen());
         QCOMPARE(usableButtons(*player_), QString());
+
+        // The check of whatever a descriptor holds says the same; the descriptor stays its
+        // caller's, and the check keeps none of its own.
+        tovrin::OpenedFile opened{openToRead("music.wav")};
+        const std::string checked = failureOf([&] {
+            if (opened.fd) {
+                tovrin::music::checkSoundFile(opened, "music.wav");
+            } else {
+                tovrin::music::checkSoundFile("music.wav");
+            }
+        });
+        QCOMPARE(QString::fromStdString(checked), expected);
+        QVERIFY(!opened.fd || ::fcntl(opened.fd.get(), F_GETFD) != -1);
+        opened.fd.reset();
+        QCOMPARE(openDescriptors(), descriptors);
+    }
+
+    // A stream on a descriptor decodes what one on the name does, and seeks without the name:
+    // the file is gone before it starts. Where the format cannot seek, it decodes again from the
+    // descriptor's start.
+    void aDescriptorReadsAndSeeksAsTheName_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("seeks");
+        QTest::newRow("WAV") << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << true;
+        QTest::newRow("AIFF of DWVW, back to the start only")
+            << (SF_FORMAT_AIFF | SF_FORMAT_DWVW_16) << false;
+        QTest::newRow("AU of G.721, not at all") << (SF_FORMAT_AU | SF_FORMAT_G721_32) << false;
+    }
+    void aDescriptorReadsAndSeeksAsTheName() {
+        QFETCH(int, format);
+        QFETCH(bool, seeks);
+        QVERIFY(writeRamp("music.snd", format));
+        SF_INFO info{};
+        SNDFILE* probe = sf_open("music.snd", SFM_READ, &info);
+        QVERIFY(probe != nullptr);
+        QCOMPARE(sf_seek(probe, 5000, SEEK_SET) == 5000, seeks);
+        sf_close(probe);
+
+        tovrin::music::SoundStream byName("music.snd");
+        const std::int64_t frames = byName.frames();
+        const std::vector<std::int16_t> whole = readFrames(byName, 1 << 20);
+        tovrin::music::SoundStream sound(openToRead("music.snd"), "music.snd");
+        QVERIFY(QFile::remove("music.snd"));
+        QCOMPARE(sound.sampleRate(), byName.sampleRate());
+        QCOMPARE(sound.channels(), 1);
+        QCOMPARE(sound.frames(), frames);
+        QCOMPARE(readFrames(sound, 1000), slice(whole, 0, 1000));
+        sound.seek(5000);
+        QCOMPARE(readFrames(sound, 1000), slice(whole, 5000, 1000));
+        sound.seek(100);
+        QCOMPARE(readFrames(sound, 1 << 20), slice(whole, 100, 1 << 20));
+    }
+
+    // A seek that would decode again from a file changed since it was opened does not move, and
+    // the decoder goes on from where it was, reading where it read before.
+    void aSeekThatCannotStartAgainGoesOnWhereItWas() {
+        QVERIFY(writeRamp("music.snd", SF_FORMAT_AIFF | SF_FORMAT_DWVW_16));
+        tovrin::music::SoundStream byName("music.snd");
+        const std::vector<std::int16_t> whole = readFrames(byName, 1 << 20);
+        tovrin::music::SoundStream sound(openToRead("music.snd"), "music.snd");
+        QCOMPARE(readFrames(sound, 1000), slice(whole, 0, 1000));
+        {
+            const UniqueFd writing(::open("music.snd", O_WRONLY | O_CLOEXEC));
+            QVERIFY(writing);
+            QCOMPARE(::pwrite(writing.get(), "XXXX", 4, 0), ssize_t(4));
+        }
+        sound.seek(5000);
+        QCOMPARE(readFrames(sound, 2000), slice(whole, 1000, 2000));
     }
 
     // A compressed file may claim far more frames than it holds: its length is the frames its

@@ -2,6 +2,7 @@
 // The music as a web page carries it: encoded again for browsers as MP3 within its budget, and
 // decoded back here, each channel sounds as it did, mono and stereo, from any sample format, rate
 // and channel count the music file may hold.
+#include <fcntl.h>
 #include <sndfile.h>
 
 #include <QTemporaryDir>
@@ -9,9 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "sound_transcode.h"
+#include "unique_fd.h"
 
 using tovrin::music::TranscodedSound;
 using tovrin::music::transcodeForBrowsers;
@@ -80,6 +83,7 @@ class TestSoundTranscode : public QObject {
 private slots:
     // Decoded back: the first two channels as they sounded, for as long, at a rate MP3 carries,
     // at most 48 kHz, and at no more than 128 kbit/s whatever the source's rate and channels.
+    // Read from a descriptor, as the page's maker hands it over: the file's name is gone by then.
     void eachChannelKeepsItsSound_data() {
         QTest::addColumn<int>("sampleRate");
         QTest::addColumn<std::vector<double>>("peaks");
@@ -111,8 +115,12 @@ private slots:
         QVERIFY(folder.isValid());
         const QString music = folder.filePath(QStringLiteral("music.wav"));
         QVERIFY(writeTone(music, sampleRate, peaks, format));
+        tovrin::UniqueFd source(::open(music.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC));
+        QVERIFY(source);
+        QVERIFY(QFile::remove(music));
 
-        const TranscodedSound sound = transcodeForBrowsers(music.toStdString(), kOneMinute);
+        const TranscodedSound sound =
+            transcodeForBrowsers(std::move(source), "music.wav", kOneMinute);
         QVERIFY(sound.end == TranscodedSound::End::Done);
         QCOMPARE(QString::fromStdString(sound.mimeType), QString("audio/mpeg"));
         // One second at 128 kbit/s with the encoder's padding, or at half that at the rates of

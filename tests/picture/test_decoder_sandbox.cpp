@@ -32,18 +32,25 @@ using namespace tovrin::picture;
 
 namespace {
 
-// Runs `step` in a child that has entered the sandbox; the step's result is the child's exit
-// status, or -1 when the child did not end by itself.
-int inSandbox(const std::function<int()>& step,
-              int cpuSeconds = tovrin::picture::kDecodeCpuSeconds) {
+// Runs `step` in a child; the step's result is the child's exit status, or -1 when the child did
+// not end by itself.
+int inChild(const std::function<int()>& step) {
     const pid_t child = fork();
     if (child == 0) {
-        tovrin::picture::enterDecoderSandbox(cpuSeconds);
         _exit(step());
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The same in a child that has entered the sandbox first.
+int inSandbox(const std::function<int()>& step,
+              int cpuSeconds = tovrin::picture::kDecodeCpuSeconds) {
+    return inChild([&] {
+        tovrin::picture::enterDecoderSandbox(cpuSeconds);
+        return step();
+    });
 }
 
 // What the probe preloaded into the helper saw, and what became of the files it went for.
@@ -56,8 +63,9 @@ struct ProbeRun {
     bool victimHasAttribute = false;
 };
 
-// Asks the real helper to decode a JPEG, as the reader does, with the probe preloaded.
-ProbeRun runProbeInHelper() {
+// Asks the real helper to decode a JPEG, as the reader does, with the probe preloaded; with a
+// `landlockError`, on what looks to the helper like a kernel whose Landlock answers that.
+ProbeRun runProbeInHelper(const QByteArray& landlockError = {}) {
     ProbeRun run;
     QTemporaryDir folder;
     const QString victim = folder.filePath("victim");
@@ -73,6 +81,9 @@ ProbeRun runProbeInHelper() {
     }
     qputenv("LD_PRELOAD", TOVRIN_SANDBOX_PROBE);
     qputenv("TOVRIN_PROBE_FOLDER", folder.path().toLocal8Bit());
+    if (!landlockError.isEmpty()) {
+        qputenv("TOVRIN_PROBE_LANDLOCK_ERROR", landlockError);
+    }
     // Under AddressSanitizer its runtime would insist on being loaded first.
     const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
     qputenv("ASAN_OPTIONS", sanitizerOptions + ":verify_asan_link_order=0");
@@ -83,6 +94,7 @@ ProbeRun runProbeInHelper() {
     close(standardError);
     qunsetenv("LD_PRELOAD");
     qunsetenv("TOVRIN_PROBE_FOLDER");
+    qunsetenv("TOVRIN_PROBE_LANDLOCK_ERROR");
     qputenv("ASAN_OPTIONS", sanitizerOptions);
 
     const QString picture = folder.filePath("photo.jpg");
@@ -130,11 +142,21 @@ private slots:
         // The C library goes on to the older call on this answer.
         const QString absent = QString::number(ENOSYS);
         const std::pair<const char*, QString> rows[] = {
-            {"read a file", "allowed"},
+            {"read a file it holds", "allowed"},
             {"start a thread", "allowed"},
             {"signal itself", "allowed"},
+            // No file opens by its name, whatever it is, and no folder lists.
+            {"open a file of the user's", readOnly},
+            {"open /etc/passwd", readOnly},
+            {"open a file with openat2", absent},
+            {"read its parent's memory by /proc", readOnly},
+            {"list a folder of the user's", readOnly},
+            {"read a folder it holds", refused},
+            {"look up a file by its name", refused},
+            {"look up a file by its name with an empty-name flag", refused},
             {"open a file for writing", readOnly},
             {"create a file", readOnly},
+            {"create a file with creat", readOnly},
             // The sanitizers' runtime may write to any descriptor; this one is read-only.
             {"write to a file opened for reading",
              tovrin::picture::kSanitizerBuild ? QString::number(EBADF) : refused},
@@ -150,6 +172,15 @@ private slots:
             {"signal another process", refused},
             {"signal every process", refused},
             {"signal another process's thread", refused},
+            // A pipe that signals another process once written to: its owner, its signal and
+            // O_ASYNC, by fcntl or ioctl; its other flags stay.
+            {"set a pipe's owner", refused},
+            {"set a pipe's owner with F_SETOWN_EX", refused},
+            {"set a pipe's signal", refused},
+            {"make a pipe signal when ready", refused},
+            {"make a pipe non-blocking", "allowed"},
+            {"make a pipe signal with ioctl", refused},
+            {"set a pipe's owner with ioctl", refused},
             {"open another process's pidfd", refused},
             {"take another process's descriptor", refused},
             {"trace another process", refused},
@@ -180,14 +211,62 @@ private slots:
         QVERIFY2(probeRun_->answered, qPrintable(probeRun_->errors));
     }
 
-    // Reading files stays: the fonts and the decoders' own data are read as they run.
-    void readingStays() {
-        QCOMPARE(inSandbox([] {
-                     const int file = open("/proc/self/status", O_RDONLY);
-                     char byte = 0;
-                     return file >= 0 && read(file, &byte, 1) == 1 ? 0 : 1;
-                 }),
-                 0);
+    // On a kernel without Landlock, or with it turned off, the helper goes on under its call
+    // filter alone: it still decodes, and still opens nothing.
+    void withoutLandlockTheCallFilterAloneHolds_data() {
+        QTest::addColumn<int>("error");
+        QTest::newRow("no Landlock in the kernel") << ENOSYS;
+        QTest::newRow("Landlock turned off") << EOPNOTSUPP;
+    }
+    void withoutLandlockTheCallFilterAloneHolds() {
+        QFETCH(int, error);
+        const ProbeRun run = runProbeInHelper(QByteArray::number(error));
+        QCOMPARE(run.outcomes.value("ask for Landlock's version"), QString::number(error));
+        QVERIFY2(run.answered, qPrintable(run.errors));
+        QCOMPARE(run.outcomes.value("open a file of the user's"), QString::number(EACCES));
+        QCOMPARE(run.outcomes.value("list a folder of the user's"), QString::number(EACCES));
+        QVERIFY2(!run.errors.contains("tovrin-picture-helper:"), qPrintable(run.errors));
+    }
+
+    // Landlock alone, below the call filter, closes the whole file system: were the filter not
+    // loaded, a decoder could still open, list, make or run nothing, while what it held stays.
+    void landlockAloneClosesTheFileSystem_data() {
+        QTest::addColumn<int>("attempt");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("read a file it holds") << 0 << 0;
+        QTest::newRow("open a file") << 1 << EACCES;
+        QTest::newRow("list a folder") << 2 << EACCES;
+        QTest::newRow("create a file") << 3 << EACCES;
+        QTest::newRow("run a program") << 4 << EACCES;
+    }
+    void landlockAloneClosesTheFileSystem() {
+        QFETCH(int, attempt);
+        QFETCH(int, outcome);
+        QTemporaryDir folder;
+        const QByteArray file = QFile::encodeName(folder.filePath("file"));
+        tovrin::test::writeBytes(folder.filePath("file"), "the teacher's own file");
+        const QByteArray folderName = QFile::encodeName(folder.path());
+        // 0 when the attempt worked, its errno when it failed, 255 without Landlock.
+        const int status = inChild([&] {
+            const int held = open(file.constData(), O_RDONLY);
+            if (tovrin::picture::closeFileSystem() != tovrin::picture::FileSystemLock::Closed) {
+                return 255;
+            }
+            char byte = 0;
+            char* const arguments[] = {const_cast<char*>("/bin/true"), nullptr};
+            const long result =
+                attempt == 0   ? read(held, &byte, 1)
+                : attempt == 1 ? open(file.constData(), O_RDONLY)
+                : attempt == 2 ? open(folderName.constData(), O_RDONLY | O_DIRECTORY)
+                : attempt == 3 ? open((folderName + "/fresh").constData(), O_WRONLY | O_CREAT, 0600)
+                               : execv("/bin/true", arguments);
+            return result < 0 ? errno : 0;
+        });
+        if (status == 255) {
+            QSKIP("this kernel has no Landlock");
+        }
+        QCOMPARE(status, outcome);
+        QVERIFY(!QFile::exists(folder.filePath("fresh")));
     }
 
     // A decoder that never stops is ended by the processor limit, a few seconds on.

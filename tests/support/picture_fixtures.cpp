@@ -123,6 +123,58 @@ QByteArray pngFile(QSize size, QColor colour) {
     return saved(size, colour, "PNG", QImage::Format_RGB32);
 }
 
+QByteArray deepPngFile(QSize size, QColor colour) {
+    return saved(size, colour, "PNG", QImage::Format_RGBA64);
+}
+
+QByteArray withPngSize(QByteArray png, QSize size) {
+    QByteArray sides;
+    for (const int side : {size.width(), size.height()}) {
+        const quint32 big = qToBigEndian(quint32(side));
+        sides.append(reinterpret_cast<const char*>(&big), 4);
+    }
+    // The IHDR chunk right after the signature: its length, type, the sides and the rest.
+    const QByteArray header = sides + png.mid(24, 5);
+    return png.replace(8, 25, pngChunk("IHDR", header));
+}
+
+QByteArray animatedWebpFile(QSize canvas, QColor colour, QRect frame, int frames) {
+    const QByteArray still = saved(frame.size(), colour, "WEBP", QImage::Format_RGB32);
+    // The still file's image chunks, after its RIFF header, go into each frame as they are.
+    const QByteArray image = still.mid(12);
+    const auto le24 = [](QByteArray& bytes, int value) {
+        bytes.append(char(value & 0xFF)).append(char(value >> 8 & 0xFF)).append(char(value >> 16));
+    };
+    QByteArray body("WEBP");
+    body += "VP8X";
+    appendLe32(body, 10);
+    appendLe32(body, 0x02);  // an animation
+    le24(body, canvas.width() - 1);
+    le24(body, canvas.height() - 1);
+    body += "ANIM";
+    appendLe32s(body, {6, 0});
+    appendLe16(body, 0);  // loops for ever
+    for (int i = 0; i < frames; ++i) {
+        QByteArray anmf;
+        le24(anmf, frame.x() / 2);
+        le24(anmf, frame.y() / 2);
+        le24(anmf, frame.width() - 1);
+        le24(anmf, frame.height() - 1);
+        le24(anmf, 100);    // milliseconds
+        anmf.append('\0');  // blended, not disposed
+        anmf += image;
+        body += "ANMF";
+        appendLe32(body, quint32(anmf.size()));
+        body += anmf;
+        if (anmf.size() % 2 != 0) {
+            body.append('\0');
+        }
+    }
+    QByteArray file("RIFF");
+    appendLe32(file, quint32(body.size()));
+    return file + body;
+}
+
 QByteArray pngIconFile(QSize size, QColor colour) {
     return iconHolding(size, pngFile(size, colour));
 }
@@ -173,23 +225,61 @@ QByteArray rle4BitmapFile(QSize size, QColor colour) {
     return file + endOfBitmap;
 }
 
-QByteArray enhancedMetafile(QSize size, QColor colour) {
+QByteArray enhancedMetafile(QSize size, QColor colour, const QString& text, const QString& family,
+                            int weight) {
     QByteArray records;
-    // EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT, the stock NULL_PEN, EMR_RECTANGLE, EMR_EOF.
+    // EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT, the stock NULL_PEN, EMR_RECTANGLE.
     appendLe32s(records, {39, 24, 1, 0, qint32(colourRef(colour)), 0});
     appendLe32s(records, {37, 12, 1});
     appendLe32s(records, {37, 12, qint32(0x80000008)});
     appendLe32s(records, {43, 24, 0, 0, size.width(), size.height()});
-    appendLe32s(records, {14, 20, 0, 16, 20});
-    constexpr int kHeader = 88, kRecords = 6;
+    int count = 5;
+    if (!text.isEmpty()) {
+        // EMR_EXTCREATEFONTINDIRECTW: a LOGFONTW as high as half the picture, Cyrillic.
+        QByteArray font;
+        appendLe32s(font, {-size.height() / 2, 0, 0, 0, weight});
+        font += QByteArray("\0\0\0\xCC\0\0\0\0", 8);
+        QByteArray face(64, '\0');
+        for (int i = 0; i < std::min<int>(family.size(), 31); ++i) {
+            face[2 * i] = char(family[i].unicode() & 0xFF);
+            face[2 * i + 1] = char(family[i].unicode() >> 8);
+        }
+        font += face;
+        appendLe32s(records, {82, qint32(12 + font.size()), 2});
+        records += font;
+        appendLe32s(records, {37, 12, 2});
+        appendLe32s(records, {18, 12, 1});  // EMR_SETBKMODE TRANSPARENT
+        appendLe32s(records, {24, 12, 0});  // EMR_SETTEXTCOLOR black
+        // EMR_EXTTEXTOUTW at the top left: its bounds, graphics mode and scales, then the text
+        // record, its UTF-16 characters and their advances.
+        QByteArray characters;
+        for (const QChar c : text) {
+            appendLe16(characters, c.unicode());
+        }
+        characters.append((4 - characters.size() % 4) % 4, '\0');
+        constexpr int kTextRecord = 76;
+        QByteArray out;
+        appendLe32s(out, {0, 0, size.width(), size.height(), 1, 0, 0});
+        appendLe32s(out, {2, 2, qint32(text.size()), kTextRecord, 0, 0, 0, -1, -1,
+                          qint32(kTextRecord + characters.size())});
+        out += characters;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            appendLe32(out, quint32(size.height() / 3));
+        }
+        appendLe32s(records, {84, qint32(8 + out.size())});
+        records += out;
+        count += 5;
+    }
+    appendLe32s(records, {14, 20, 0, 16, 20});  // EMR_EOF
+    constexpr int kHeader = 88;
 
     QByteArray file;
     appendLe32s(file, {1, kHeader});
     appendLe32s(file, {0, 0, size.width() - 1, size.height() - 1});  // bounds, device pixels
     // The frame in hundredths of a millimetre, at 96 pixels to the inch.
     appendLe32s(file, {0, 0, size.width() * 2540 / 96, size.height() * 2540 / 96});
-    appendLe32s(file, {0x464D4520, 0x10000, qint32(kHeader + records.size()), kRecords});
-    appendLe16(file, 2);  // handles
+    appendLe32s(file, {0x464D4520, 0x10000, qint32(kHeader + records.size()), count});
+    appendLe16(file, text.isEmpty() ? 2 : 3);  // handles
     appendLe16(file, 0);
     appendLe32s(file, {0, 0, 0});               // description, palette
     appendLe32s(file, {1920, 1080, 508, 286});  // reference device: pixels, millimetres

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QSize>
+#include <QString>
 
 namespace tovrin::test {
 
@@ -15,6 +17,12 @@ QByteArray bitmapFile(QSize size, QColor colour);
 QByteArray iconFile(QSize size, QColor colour);
 QByteArray jpegFile(QSize size, QColor colour);
 QByteArray pngFile(QSize size, QColor colour);
+// 16 bits a channel: Qt reads it as 64 bits a pixel.
+QByteArray deepPngFile(QSize size, QColor colour);
+// The PNG's header claims `size`; the data stays as it was.
+QByteArray withPngSize(QByteArray png, QSize size);
+// An animated WebP of `frames` frames, each a lossy still of the colour at `frame` on the canvas.
+QByteArray animatedWebpFile(QSize canvas, QColor colour, QRect frame, int frames = 2);
 // An icon file whose one image is a PNG, as newer icons are.
 QByteArray pngIconFile(QSize size, QColor colour);
 // The same with a black 8-bit grey PNG written by hand, however large: its rows of zeros
@@ -28,8 +36,10 @@ QByteArray rle4BitmapFile(QSize size, QColor colour);
 // An uncompressed 8-bit bitmap one row high: its palette and the palette index of each pixel.
 QByteArray indexedBitmapRow(const QList<QRgb>& palette, const QByteArray& indices);
 
-// Written by hand, a few records: a rectangle of the colour filling the picture.
-QByteArray enhancedMetafile(QSize size, QColor colour);
+// Written by hand, a few records: a rectangle of the colour filling the picture, and a text, when
+// given, in black at the top left, as high as half the picture, in the family and weight.
+QByteArray enhancedMetafile(QSize size, QColor colour, const QString& text = {},
+                            const QString& family = "Arial", int weight = 400);
 // The enhanced metafile with a description (UTF-16LE bytes) at the end of its header record.
 QByteArray withEmfDescription(const QByteArray& emf, const QByteArray& utf16);
 // A text (Windows-1251) is written at the top-left in a small font. A 24-bit bitmap of the colour,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Chromium (Debian's, or Chrome), headless, driven over the DevTools protocol on a pipe (the browser reads
-// commands on its descriptor 3 and answers on 4, each message ended by a NUL): pages opened at a
-// viewport's size, scripts evaluated in them, and real mouse and key input.
+// Chromium (Debian's, or Chrome), headless, driven over the DevTools protocol on a pipe (the
+// browser reads commands on its descriptor 3 and answers on 4, each message ended by a NUL): pages
+// opened at a viewport's size, scripts evaluated in them, and real mouse and key input.
 #pragma once
 
 #include <QJsonObject>

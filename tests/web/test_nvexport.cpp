@@ -131,14 +131,17 @@ private slots:
                })
             << QStringList{"quiz", "out.html"} << 1
             << says(QString(outside).replace("%2", "..\\pictures\\map.jpg")) << true;
-        QTest::newRow("a picture linked from outside")
-            << std::function([](const QString& folder) {
-                   QVERIFY(QFile::copy(kSampleQuiz + "/russia.jpg", folder + "/private.jpg"));
-                   QVERIFY(QFile::remove(folder + "/quiz/russia.jpg"));
-                   QVERIFY(QFile::link(folder + "/private.jpg", folder + "/quiz/russia.jpg"));
-               })
-            << QStringList{"quiz", "out.html"} << 1
-            << says(QString(outside).replace("%2", "russia.jpg")) << true;
+        // A link is never followed into a page, wherever it points: the quiz's own files are
+        // what a page carries, and a link may be swapped for another at any time.
+        const QString linked =
+            "nvexport: «%1/quiz/russia.jpg» — ссылка на другой файл: викторина"
+            " не читает и не пишет через ссылки.\n";
+        QTest::newRow("a picture linked from outside") << std::function([](const QString& folder) {
+            QVERIFY(QFile::copy(kSampleQuiz + "/russia.jpg", folder + "/private.jpg"));
+            QVERIFY(QFile::remove(folder + "/quiz/russia.jpg"));
+            QVERIFY(QFile::link(folder + "/private.jpg", folder + "/quiz/russia.jpg"));
+        }) << QStringList{"quiz", "out.html"} << 1 << says(linked)
+                                                       << true;
         QTest::newRow("a picture linked within the folder")
             << std::function([](const QString& folder) {
                    QVERIFY(QDir(folder).mkpath("quiz/pictures"));
@@ -146,7 +149,7 @@ private slots:
                                          folder + "/quiz/pictures/map.jpg"));
                    QVERIFY(QFile::link("pictures/map.jpg", folder + "/quiz/russia.jpg"));
                })
-            << QStringList{"quiz", "out.html"} << 0 << says(QString()) << false;
+            << QStringList{"quiz", "out.html"} << 1 << says(linked) << true;
         // Six hours of music: more than a page holds, known from its header before a second of
         // it is encoded.
         QTest::newRow("music too long for a page")
