@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The walls between the programs: the editor includes no header from the reader's or nvexport's
 # folders, and links no library built there; what they share lives under shared/, in namespaces
-# of its own rather than the reader's.
+# of its own rather than the reader's. Inside the editor, the rooms of its logic (project, quiz,
+# intake) include no Qt header and no header of a room of windows.
 # cmake -DSOURCE_DIR=<project> -DLINKED=<folders of the editor's libraries> -P program_walls.cmake
+cmake_minimum_required(VERSION 3.25)
 set(walled reader web)
 set(faults "")
 
@@ -30,6 +32,36 @@ foreach(source IN LISTS sources)
             if(headerName STREQUAL name)
                 file(RELATIVE_PATH from "${SOURCE_DIR}" "${source}")
                 list(APPEND faults "${from} includes ${header}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+set(logicRooms project quiz intake)
+set(windowRooms text window quiz_window intake_window export)
+set(windowHeaders "")
+foreach(room IN LISTS windowRooms)
+    file(GLOB headers RELATIVE "${SOURCE_DIR}/editor/${room}" "${SOURCE_DIR}/editor/${room}/*.h")
+    list(APPEND windowHeaders ${headers})
+endforeach()
+# The spelling room holds the word list (logic) beside the views' underlines (windows).
+list(APPEND windowHeaders spelling_dictionaries.h spelling_underlines.h)
+foreach(room IN LISTS logicRooms)
+    file(GLOB roomSources "${SOURCE_DIR}/editor/${room}/*.h" "${SOURCE_DIR}/editor/${room}/*.cpp")
+    if(NOT roomSources)
+        list(APPEND faults "the editor has no room ${room}/")
+    endif()
+    foreach(source IN LISTS roomSources)
+        file(RELATIVE_PATH from "${SOURCE_DIR}" "${source}")
+        file(STRINGS "${source}" qtIncludes REGEX "^#include <Q")
+        if(qtIncludes)
+            list(APPEND faults "${from}, of the editor's logic, includes Qt")
+        endif()
+        file(STRINGS "${source}" includes REGEX "^#include \"")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" name "${line}")
+            if(name IN_LIST windowHeaders)
+                list(APPEND faults "${from}, of the editor's logic, includes the window header ${name}")
             endif()
         endforeach()
     endforeach()

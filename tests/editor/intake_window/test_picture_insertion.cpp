@@ -122,6 +122,33 @@ private slots:
         QVERIFY(quizFiles().isEmpty());
         QVERIFY(history_->versions().empty());
     }
+
+    // Cancelled at any point the progress box hears of, the quiz is as it was: what stood under
+    // the name stays, and nothing half-copied is left beside it.
+    void aCancelledInsertionChangesNothing_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("cancelAt");
+        const QByteArray bitmap = tovrin::test::bitmapFile({800, 600}, Qt::blue);
+        QTest::newRow("a bitmap, once checked") << "map.bmp" << bitmap << 1;
+        QTest::newRow("a bitmap, while copied") << "map.bmp" << bitmap << 2;
+        QTest::newRow("a PNG, once made a JPEG") << "photo.png" << png({64, 48}) << 1;
+    }
+    void aCancelledInsertionChangesNothing() {
+        QFETCH(QString, chosen);
+        QFETCH(QByteArray, file);
+        QFETCH(int, cancelAt);
+        writeBytes(chosen, file);
+        const QString named = chosen.endsWith(".png") ? "photo.jpg" : chosen;
+        writeBytes("quiz/" + named, "an earlier picture");
+        int told = 0;
+        const auto inserted = insertPicture("quiz", chosen.toStdString(), *history_,
+                                            [&](double) { return ++told < cancelAt; });
+        QVERIFY(!inserted);
+        QVERIFY(told >= cancelAt);
+        QCOMPARE(quizFiles(), QStringList({named}));
+        QCOMPARE(readBytes("quiz/" + named), QByteArray("an earlier picture"));
+    }
 };
 
 QTEST_MAIN(TestPictureInsertion)
