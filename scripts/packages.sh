@@ -39,6 +39,8 @@ TOVRIN_PACKAGES_RUN=(
 # The suites and benchmarks.
 TOVRIN_PACKAGES_TEST=(
     libbenchmark-dev
+    # the layout check of the C++ files (scripts/check_format.sh)
+    clang-format
     # driving the whole reader in the music benchmark; a clipboard owner for the editor's paste
     xdotool bc xclip
     # the programs on a private X server, and a real window manager there

@@ -8,6 +8,7 @@ stage=$SECONDS
 "$root/scripts/setup.sh"
 "$root/scripts/browser_tools.sh"
 echo "Setup and build: $((SECONDS - stage)) s"
+"$root/scripts/check_format.sh"
 
 source "$root/scripts/sound_server.sh"
 start_sound_server
