@@ -26,6 +26,40 @@ namespace tovrin::editor {
 QuizCommands::QuizCommands(ProjectDocument& document, VersionHistory& history, std::string folder)
     : document_(document), history_(history), quiz_(std::move(folder), history) {}
 
+// One announcement for a command, however many commands it runs on its way (adding a page opens
+// it): the larger change, once the outermost ends.
+class QuizCommands::Announce {
+public:
+    Announce(const QuizCommands& commands, QuizChange change) : commands_(commands) {
+        ++commands_.announcing_;
+        if (change == QuizChange::Files) {
+            commands_.pendingChange_ = QuizChange::Files;
+        }
+    }
+    ~Announce() {
+        if (--commands_.announcing_ > 0) {
+            return;
+        }
+        const QuizChange change = std::exchange(commands_.pendingChange_, QuizChange::Page);
+        if (commands_.onChanged_) {
+            // A window that cannot follow shows the quiz as it last could: nothing to unwind.
+            try {
+                commands_.onChanged_(change);
+            } catch (...) {
+            }
+        }
+    }
+    Announce(const Announce&) = delete;
+    Announce& operator=(const Announce&) = delete;
+
+private:
+    const QuizCommands& commands_;
+};
+
+void QuizCommands::filesChanged() const {
+    const Announce announce(*this, QuizChange::Files);
+}
+
 namespace {
 
 std::string templateText() {
@@ -55,6 +89,7 @@ void makeQuizFolder(const std::string& name) {
 }  // namespace
 
 void QuizCommands::openQuiz(std::string folder) {
+    const Announce announce(*this, QuizChange::Files);
     QuizFolder quiz(std::move(folder), history_);
     if (quiz.hasPage(1)) {
         document_.LoadFrom(quiz.directory().read(player::pageFile(1)));
@@ -64,6 +99,7 @@ void QuizCommands::openQuiz(std::string folder) {
 }
 
 void QuizCommands::newQuiz(const std::string& folder) {
+    const Announce announce(*this, QuizChange::Files);
     if (!isValidProjectName(folder)) {
         throw Exception(tovrin::texts::formatMessage(texts::kInvalidQuizName, {folder}));
     }
@@ -93,11 +129,13 @@ std::string QuizCommands::pictureName() const {
 }
 
 void QuizCommands::openPage(std::size_t number) {
+    const Announce announce(*this, QuizChange::Page);
     document_.LoadFrom(quiz_.directory().read(player::pageFile(number)));
     page_ = number;
 }
 
 void QuizCommands::savePage() {
+    const Announce announce(*this, QuizChange::Files);
     const std::string file = quiz_.pageFile(page_);
     quiz_.keep(page_);
     try {
@@ -109,10 +147,12 @@ void QuizCommands::savePage() {
 }
 
 void QuizCommands::addPage() {
+    const Announce announce(*this, QuizChange::Files);
     openPage(quiz_.addPage(templateText()));
 }
 
 void QuizCommands::removePage(std::size_t number) {
+    const Announce announce(*this, QuizChange::Files);
     quiz_.removePage(number);
     if (page_ > number) {
         --page_;
@@ -128,6 +168,7 @@ void QuizCommands::removePage(std::size_t number) {
 }
 
 void QuizCommands::movePage(std::size_t number, int by) {
+    const Announce announce(*this, QuizChange::Files);
     const std::size_t to = number + static_cast<std::size_t>(by);
     if (to < 1 || to > player::kPageCount) {
         return;
@@ -141,6 +182,7 @@ void QuizCommands::movePage(std::size_t number, int by) {
 }
 
 void QuizCommands::setPicture(std::string_view name) {
+    const Announce announce(*this, QuizChange::Files);
     const std::string named = cp1251::fromUtf8(name);
     if (page_ == 1) {
         document_.SetText(withSlot(document_.Text(), slot::kPicture, named));
@@ -154,6 +196,7 @@ void QuizCommands::setPicture(std::string_view name) {
 }
 
 void QuizCommands::restore(const FileVersion& version) {
+    const Announce announce(*this, QuizChange::Page);
     document_.LoadFile(version.stored);
     for (std::size_t number = 1; number <= player::kPageCount; ++number) {
         if (fullPathText(quiz_.pageFile(number)) == version.file) {

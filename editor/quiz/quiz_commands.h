@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,22 @@
 
 namespace tovrin::editor {
 
+// What a command changed, as the windows that show the quiz hear of it: its files (the quiz
+// itself, a page's content, its pages' order), or only which page the text is.
+enum class QuizChange { Files, Page };
+
 class QuizCommands {
 public:
     QuizCommands(ProjectDocument& document, VersionHistory& history,
                  std::string folder = "compiled");
 
     const QuizFolder& quiz() const { return quiz_; }
+    // Told after every command, whether it succeeded or failed on the way, of what it changed.
+    void setChangeHandler(std::function<void(QuizChange)> handler) {
+        onChanged_ = std::move(handler);
+    }
+    // For a command of another part that wrote into the quiz's folder (Save project, Compile).
+    void filesChanged() const;
     VersionHistory& history() { return history_; }
     // The page the text is saved as: page 1 until another is opened.
     std::size_t page() const { return page_; }
@@ -54,10 +65,16 @@ public:
     void restore(const FileVersion& version);
 
 private:
+    // Tells the handler of `change` when it goes, however the command ends.
+    class Announce;
+
     ProjectDocument& document_;
     VersionHistory& history_;
     QuizFolder quiz_;
     std::size_t page_ = 1;
+    std::function<void(QuizChange)> onChanged_;
+    mutable int announcing_ = 0;
+    mutable QuizChange pendingChange_ = QuizChange::Page;
 };
 
 }  // namespace tovrin::editor

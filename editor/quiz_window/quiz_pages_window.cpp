@@ -122,22 +122,23 @@ bool QuizPagesWindow::run(Command command) {
     } catch (...) {
         Application::instance()->ReportFailure(std::current_exception());
     }
-    refresh();
     return ran;
+}
+
+void QuizPagesWindow::follow(QuizChange change) {
+    if (change == QuizChange::Files) {
+        refresh();
+    } else {
+        // Opening changes no page: the list stays, with its mark moved, and costs no reading.
+        markEditedPage();
+    }
 }
 
 void QuizPagesWindow::openChosen() {
     if (const std::size_t number = chosen()) {
-        try {
-            commands_.openPage(number);
-        } catch (...) {
-            Application::instance()->ReportFailure(std::current_exception());
-            refresh();
-            return;
+        if (run([&] { commands_.openPage(number); })) {
+            emit pageOpened();
         }
-        // Opening changes no page: the list stays, with its mark moved, and costs no reading.
-        markEditedPage();
-        emit pageOpened();
     }
 }
 

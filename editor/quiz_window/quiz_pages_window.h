@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "quiz_commands.h"
 #include "quiz_folder.h"
 
 class QLabel;
@@ -14,8 +15,6 @@ class QListWidget;
 class QPushButton;
 
 namespace tovrin::editor {
-
-class QuizCommands;
 
 class QuizPagesWindow : public QWidget {
     Q_OBJECT
@@ -25,6 +24,9 @@ public:
 
     // Lists the pages as they stand now, the one the text is chosen.
     void refresh();
+    // Shows the quiz as a command left it: listed again when its files changed, with the mark
+    // moved when only the page the text is did.
+    void follow(QuizChange change);
 
 signals:
     // A page was opened into the editor's text.
@@ -39,8 +41,8 @@ private:
     void removeChosen();
     void moveChosen(int by);
     void addPage();
-    // Runs a command on the pages, reporting its failure, and lists them again; whether it ran
-    // to its end.
+    // Runs a command on the pages, reporting its failure; whether it ran to its end. The quiz
+    // announces what it changed, and the list follows that.
     template <typename Command>
     bool run(Command command);
     // Moves the mark of the page in the editor, the pages being as they were listed.

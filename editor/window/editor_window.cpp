@@ -178,98 +178,163 @@ void TForm2::createControls() {
     scrollArea_->setWidget(controls_);
 }
 
+namespace {
+
+// A menu of the window, and where the window keeps it.
+struct MenuRow {
+    QMenu* TForm2::*menu;
+    const char* name;
+    const char* caption;
+};
+
+// An item: its menu, where the window keeps it, its key and what it does.
+struct ItemRow {
+    QMenu* TForm2::*menu;
+    QAction* TForm2::*item;
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    void (TForm2::*command)();
+    bool separatedBefore = false;
+};
+
+}  // namespace
+
+void TForm2::runProjectCommand(void (ProjectCommands::*command)()) {
+    (commands_.*command)();
+    if (command == &ProjectCommands::N3Click || command == &ProjectCommands::N9Click) {
+        quizCommands_.filesChanged();
+    }
+}
+
 void TForm2::createMenu() {
+    // The designed menus first, in their order and with their texts, then the quiz's two.
+    static const MenuRow kMenus[] = {
+        {&TForm2::N1, "N1", "Проект"},
+        {&TForm2::N5, "N5", "Помощь"},
+        {&TForm2::N7, "N7", "Автор"},
+        {&TForm2::serviceMenu, "serviceMenu", "Сервис"},
+        {&TForm2::quizMenu, "quizMenu", "Викторина"},
+    };
+    // The designed items run the project's commands; the rest are the window's.
+    static const std::pair<QAction * TForm2::*, void (ProjectCommands::*)()> kDesigned[] = {
+        {&TForm2::N4, &ProjectCommands::N4Click}, {&TForm2::N3, &ProjectCommands::N3Click},
+        {&TForm2::N9, &ProjectCommands::N9Click}, {&TForm2::N2, &ProjectCommands::N2Click},
+        {&TForm2::N6, &ProjectCommands::N6Click}, {&TForm2::N8, &ProjectCommands::N8Click},
+    };
+    static const ItemRow kItems[] = {
+        {&TForm2::N1, &TForm2::N4, "N4", "Открыть проект", {}, nullptr},
+        {&TForm2::N1, &TForm2::N3, "N3", "Сохранить проект", {}, nullptr},
+        {&TForm2::N1, &TForm2::N9, "N9", "Компилировать проект", {}, nullptr},
+        {&TForm2::N1, &TForm2::N2, "N2", "Выход", {}, nullptr},
+        {&TForm2::N5, &TForm2::N6, "N6", "Справочник по языку  Товрин", {}, nullptr},
+        {&TForm2::N7, &TForm2::N8, "N8", "Автор", {}, nullptr},
+        {&TForm2::serviceMenu, &TForm2::checkQuizItem, "checkQuizItem", "Проверить викторину",
+         Qt::Key_F7, &TForm2::checkQuiz},
+        {&TForm2::serviceMenu, &TForm2::playQuizItem, "playQuizItem", "Играть", Qt::Key_F9,
+         &TForm2::playQuiz},
+        {&TForm2::serviceMenu,
+         &TForm2::saveWebPageItem,
+         "saveWebPageItem",
+         "Сохранить как веб-страницу…",
+         {},
+         &TForm2::saveWebPage},
+        {&TForm2::serviceMenu,
+         &TForm2::saveScormItem,
+         "saveScormItem",
+         "Сохранить для системы обучения (SCORM 1.2)…",
+         {},
+         &TForm2::saveScorm},
+        {&TForm2::quizMenu,
+         &TForm2::newQuizItem,
+         "newQuizItem",
+         "Новая викторина…",
+         {},
+         &TForm2::newQuiz},
+        {&TForm2::quizMenu,
+         &TForm2::openQuizItem,
+         "openQuizItem",
+         "Открыть викторину…",
+         {},
+         &TForm2::openQuiz},
+        {&TForm2::quizMenu, &TForm2::quizPagesItem, "quizPagesItem", "Страницы викторины…",
+         Qt::Key_F6, &TForm2::showQuizPages},
+        {&TForm2::quizMenu, &TForm2::savePageItem, "savePageItem", "Сохранить страницу",
+         QKeySequence::Save, &TForm2::savePage},
+        {&TForm2::quizMenu,
+         &TForm2::insertPictureItem,
+         "insertPictureItem",
+         "Вставить картинку…",
+         {},
+         &TForm2::insertPicture,
+         true},
+        {&TForm2::quizMenu,
+         &TForm2::chooseMusicItem,
+         "chooseMusicItem",
+         "Выбрать музыку…",
+         {},
+         &TForm2::chooseMusic},
+        {&TForm2::quizMenu,
+         &TForm2::restoreVersionItem,
+         "restoreVersionItem",
+         "Восстановить прежнюю версию…",
+         {},
+         &TForm2::restoreVersion,
+         true},
+    };
+
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    const auto addMenu = [this](const QString& name, const QString& caption) {
-        QMenu* menu = MainMenu1->addMenu(caption);
-        menu->setObjectName(name);
-        return menu;
-    };
-    const auto addItem = [this](QMenu* menu, const QString& name, const QString& caption,
-                                void (ProjectCommands::*command)()) {
-        QAction* item = menu->addAction(caption);
-        item->setObjectName(name);
-        connect(item, &QAction::triggered, this,
-                failureBoundary([this, command] { (commands_.*command)(); }));
-        return item;
-    };
-    N1 = addMenu(QStringLiteral("N1"), QStringLiteral("Проект"));
-    N4 = addItem(N1, QStringLiteral("N4"), QStringLiteral("Открыть проект"),
-                 &ProjectCommands::N4Click);
-    N3 = addItem(N1, QStringLiteral("N3"), QStringLiteral("Сохранить проект"),
-                 &ProjectCommands::N3Click);
-    N9 = addItem(N1, QStringLiteral("N9"), QStringLiteral("Компилировать проект"),
-                 &ProjectCommands::N9Click);
-    N2 = addItem(N1, QStringLiteral("N2"), QStringLiteral("Выход"), &ProjectCommands::N2Click);
-    N5 = addMenu(QStringLiteral("N5"), QStringLiteral("Помощь"));
-    N6 = addItem(N5, QStringLiteral("N6"), QStringLiteral("Справочник по языку  Товрин"),
-                 &ProjectCommands::N6Click);
-    N7 = addMenu(QStringLiteral("N7"), QStringLiteral("Автор"));
-    N8 = addItem(N7, QStringLiteral("N8"), QStringLiteral("Автор"), &ProjectCommands::N8Click);
+    for (const MenuRow& row : kMenus) {
+        this->*row.menu = MainMenu1->addMenu(QString::fromUtf8(row.caption));
+        (this->*row.menu)->setObjectName(QString::fromLatin1(row.name));
+    }
+    for (const ItemRow& row : kItems) {
+        QMenu* menu = this->*row.menu;
+        if (row.separatedBefore) {
+            menu->addSeparator();
+        }
+        QAction* item = menu->addAction(QString::fromUtf8(row.caption));
+        item->setObjectName(QString::fromLatin1(row.name));
+        item->setShortcut(row.key);
+        this->*row.item = item;
+        std::function<void()> run = [this, command = row.command] { (this->*command)(); };
+        for (const auto& [designed, projectCommand] : kDesigned) {
+            if (designed == row.item) {
+                run = [this, projectCommand] { runProjectCommand(projectCommand); };
+            }
+        }
+        connect(item, &QAction::triggered, this, failureBoundary(std::move(run)));
+    }
 
-    // The menus added to the designed ones: each item a command of the window, with its key.
-    const auto addCommand = [this](QMenu* menu, const QString& name, const QString& caption,
-                                   const QKeySequence& key, auto command) {
-        QAction* item = menu->addAction(caption);
-        item->setObjectName(name);
-        item->setShortcut(key);
-        connect(item, &QAction::triggered, this, failureBoundary(std::move(command)));
-        return item;
-    };
-    serviceMenu = addMenu(QStringLiteral("serviceMenu"), QStringLiteral("Сервис"));
-    checkQuizItem =
-        addCommand(serviceMenu, QStringLiteral("checkQuizItem"),
-                   QStringLiteral("Проверить викторину"), Qt::Key_F7, [this] { checkQuiz(); });
-    playQuizItem = addCommand(
-        serviceMenu, QStringLiteral("playQuizItem"), QStringLiteral("Играть"), Qt::Key_F9, [this] {
-            playQuiz(document_.Text(), quizCommands_.page(), quizCommands_.pictureName(),
-                     QString::fromStdString(hostPath(quizCommands_.quiz().folder())));
-        });
     webPageSaving_ = new WebPageSaving(this, web::PageFormat::Plain);
-    saveWebPageItem =
-        addCommand(serviceMenu, QStringLiteral("saveWebPageItem"),
-                   QStringLiteral("Сохранить как веб-страницу…"), {}, [this] {
-                       webPageSaving_->save(std::string(document_.Text()), quizCommands_.page(),
-                                            quizCommands_.quiz().folder());
-                   });
     scormSaving_ = new WebPageSaving(this, web::PageFormat::Scorm);
-    saveScormItem =
-        addCommand(serviceMenu, QStringLiteral("saveScormItem"),
-                   QStringLiteral("Сохранить для системы обучения (SCORM 1.2)…"), {}, [this] {
-                       scormSaving_->save(std::string(document_.Text()), quizCommands_.page(),
-                                          quizCommands_.quiz().folder());
-                   });
-
-    // The quiz being made, beside the page: its own menu after the designed ones.
-    quizMenu = addMenu(QStringLiteral("quizMenu"), QStringLiteral("Викторина"));
-    newQuizItem = addCommand(quizMenu, QStringLiteral("newQuizItem"),
-                             QStringLiteral("Новая викторина…"), {}, [this] { newQuiz(); });
-    openQuizItem = addCommand(quizMenu, QStringLiteral("openQuizItem"),
-                              QStringLiteral("Открыть викторину…"), {}, [this] { openQuiz(); });
-    quizPagesItem =
-        addCommand(quizMenu, QStringLiteral("quizPagesItem"), QStringLiteral("Страницы викторины…"),
-                   Qt::Key_F6, [this] { showQuizPages(); });
-    savePageItem = addCommand(quizMenu, QStringLiteral("savePageItem"),
-                              QStringLiteral("Сохранить страницу"), QKeySequence::Save, [this] {
-                                  quizCommands_.savePage();
-                                  if (quizPagesWindow_ != nullptr) {
-                                      quizPagesWindow_->refresh();
-                                  }
-                              });
-    quizMenu->addSeparator();
-    insertPictureItem =
-        addCommand(quizMenu, QStringLiteral("insertPictureItem"),
-                   QStringLiteral("Вставить картинку…"), {}, [this] { insertPicture(); });
     musicChoice_ = new MusicChoice(history_, this);
     pictureRun_ = new ProgressRun(this, this);
-    chooseMusicItem =
-        addCommand(quizMenu, QStringLiteral("chooseMusicItem"), QStringLiteral("Выбрать музыку…"),
-                   {}, [this] { musicChoice_->choose(quizCommands_.quiz().folder()); });
-    quizMenu->addSeparator();
-    restoreVersionItem = addCommand(quizMenu, QStringLiteral("restoreVersionItem"),
-                                    QStringLiteral("Восстановить прежнюю версию…"), {},
-                                    [this] { restoreVersion(); });
+    quizCommands_.setChangeHandler([this](QuizChange change) { emit quizChanged(change); });
+}
+
+void TForm2::savePage() {
+    quizCommands_.savePage();
+}
+
+void TForm2::playQuiz() {
+    editor::playQuiz(document_.Text(), quizCommands_.page(), quizCommands_.pictureName(),
+                     QString::fromStdString(hostPath(quizCommands_.quiz().folder())));
+}
+
+void TForm2::saveWebPage() {
+    webPageSaving_->save(std::string(document_.Text()), quizCommands_.page(),
+                         quizCommands_.quiz().folder());
+}
+
+void TForm2::saveScorm() {
+    scormSaving_->save(std::string(document_.Text()), quizCommands_.page(),
+                       quizCommands_.quiz().folder());
+}
+
+void TForm2::chooseMusic() {
+    musicChoice_->choose(quizCommands_.quiz().folder());
 }
 
 void TForm2::newQuiz() {
@@ -302,6 +367,7 @@ void TForm2::openQuiz() {
 void TForm2::showQuizPages() {
     if (quizPagesWindow_ == nullptr) {
         quizPagesWindow_ = new QuizPagesWindow(quizCommands_, this);
+        connect(this, &TForm2::quizChanged, quizPagesWindow_, &QuizPagesWindow::follow);
         connect(quizPagesWindow_, &QuizPagesWindow::pageOpened, this, [this] {
             activateWindow();
             raise();
@@ -342,9 +408,6 @@ void TForm2::insertPicture() {
 
 void TForm2::pictureInserted(const std::string& name) {
     quizCommands_.setPicture(name);
-    if (quizPagesWindow_ != nullptr) {
-        quizPagesWindow_->refresh();
-    }
     MessageBox box(QStringLiteral("Tovrin Engine"),
                    withAmpersandsShown(QStringLiteral("Картинка «%1» вставлена в викторину: её "
                                                       "называет строка 16 страницы 1.")
@@ -356,9 +419,6 @@ void TForm2::pictureInserted(const std::string& name) {
 void TForm2::restoreVersion() {
     if (const auto version = chooseVersion(history_, this)) {
         quizCommands_.restore(*version);
-        if (quizPagesWindow_ != nullptr) {
-            quizPagesWindow_->refresh();
-        }
     }
 }
 

@@ -61,6 +61,10 @@ public:
     // folder.
     static std::string versionHistoryFolder();
 
+signals:
+    // The quiz being made changed, as its commands announce: the windows that show it follow.
+    void quizChanged(QuizChange change);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -68,6 +72,14 @@ protected:
 private:
     void createControls();
     void createMenu();
+    // A designed command of the project, then what the windows of the quiz show, since the
+    // project commands write the quiz's page 1 in "compiled".
+    void runProjectCommand(void (ProjectCommands::*command)());
+    void savePage();
+    void playQuiz();
+    void saveWebPage();
+    void saveScorm();
+    void chooseMusic();
     // Brings the outer size to the designed one once the window frame is known.
     void fitFrame();
     // Service menu: the text checked as page 1 of the quiz in "compiled", in a window of its own.

@@ -6,12 +6,16 @@
 
 #include <cerrno>
 
+#include "cp1251.h"
 #include "failure_texts.h"
 #include "failures.h"
 #include "file_names.h"
 #include "file_replace.h"
 #include "page_files.h"
+#include "project_document.h"
+#include "quiz_directory.h"
 #include "scorm_package.h"
+#include "slots.h"
 #include "window_texts.h"
 
 namespace tovrin::web {
@@ -38,17 +42,33 @@ void requireFolder(const std::string& folder) {
     }
 }
 
-// The page never replaces a file the quiz plays: its pages, its music, its picture.
-void refuseQuizFile(const player::QuizToRecord& quiz, const RecordedQuiz& recorded,
-                    std::string_view output) {
+// Slot 16 of page 1, the picture the quiz plays (UTF-8): the editor's text when it is page 1,
+// else what the quiz's page 1 says; empty when it cannot be read.
+std::string pictureNameOf(const player::QuizToRecord& quiz) {
+    ProjectDocument pageOne(quiz.capacity);
+    try {
+        if (quiz.text && quiz.page == 1) {
+            pageOne.SetText(*quiz.text);
+        } else {
+            pageOne.LoadFrom(QuizDirectory(quiz.folder).read(player::pageFile(1)));
+        }
+    } catch (const Exception&) {
+        return {};
+    }
+    return cp1251::toUtf8(pageOne.LineAt(slot::kPicture));
+}
+
+// The page never replaces a file the quiz plays: its pages, its music, its picture. Asked before
+// anything is recorded, so that no music is encoded for a page that will not be written.
+void refuseQuizFile(const player::QuizToRecord& quiz, std::string_view output) {
     struct stat target {};
     if (stat(hostPath(output).c_str(), &target) != 0) {
         return;
     }
     std::vector<std::string> names(player::kPageFiles.begin(), player::kPageFiles.end());
     names.emplace_back(player::kMusicFile);
-    if (!recorded.pictureName.empty()) {
-        names.push_back(recorded.pictureName);
+    if (const std::string picture = pictureNameOf(quiz); !picture.empty()) {
+        names.push_back(picture);
     }
     for (const std::string& name : names) {
         struct stat file {};
@@ -83,8 +103,8 @@ std::string quizTitle(const RecordedQuiz& recorded) {
 ExportReport exportQuiz(const player::QuizToRecord& quiz, std::string_view output,
                         ExportAssets& assets, const ExportProgress& progress, PageFormat format) {
     requireFolder(quiz.folder);
+    refuseQuizFile(quiz, output);
     const RecordedQuiz recorded = player::recordQuiz(quiz, assets);
-    refuseQuizFile(quiz, recorded, output);
     ExportReport report;
     collectFailures(recorded.startUp, report.failures);
     if (recorded.picture && recorded.picture->decodeFailure) {

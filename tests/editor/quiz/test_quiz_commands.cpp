@@ -263,6 +263,56 @@ private slots:
         QCOMPARE(text(), QByteArray("page 1\r\n"));
         QCOMPARE(commands_->page(), std::size_t{1});
     }
+
+    // Each command announces once what it changed, however it ends, so that the windows that
+    // show the quiz follow it: a command that runs another (adding opens the page) still once.
+    void eachCommandAnnouncesWhatItChanged_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("open a page") << "open"
+                                     << "page";
+        QTest::newRow("open a page that is not there") << "open missing"
+                                                       << "page";
+        QTest::newRow("save") << "save"
+                              << "files";
+        QTest::newRow("add, which opens the new page") << "add"
+                                                       << "files";
+        QTest::newRow("remove the page the text is") << "remove"
+                                                     << "files";
+        QTest::newRow("move") << "move"
+                              << "files";
+        QTest::newRow("save over a folder, which fails") << "save fails"
+                                                         << "files";
+    }
+    void eachCommandAnnouncesWhatItChanged() {
+        QFETCH(QString, command);
+        QFETCH(QString, heard);
+        QStringList changes;
+        commands_->setChangeHandler([&](tovrin::editor::QuizChange change) {
+            changes << (change == tovrin::editor::QuizChange::Files ? "files" : "page");
+        });
+        try {
+            if (command == "open") {
+                commands_->openPage(2);
+            } else if (command == "open missing") {
+                commands_->openPage(6);
+            } else if (command == "save") {
+                commands_->savePage();
+            } else if (command == "add") {
+                commands_->addPage();
+            } else if (command == "remove") {
+                commands_->removePage(1);
+            } else if (command == "move") {
+                commands_->movePage(1, 1);
+            } else {
+                QVERIFY(QFile::remove("compiled/source.nvk"));
+                QVERIFY(QDir().mkdir("compiled/source.nvk"));
+                commands_->savePage();
+            }
+        } catch (const tovrin::Exception&) {
+        }
+        QCOMPARE(changes, QStringList({heard}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQuizCommands)

@@ -768,6 +768,8 @@ private slots:
         ModalBoxAnswerer answerer(Qt::Key_Escape);
         namedChild<QAction>(Form2, "N3")->trigger();
         QCOMPARE(workspace_->read("compiled/source.nvk"), cp1251("Name\r\nВторая\r\nКонец"));
+        // The pages window follows what the quiz announces, Save project's page 1 too.
+        QCOMPARE(itemTexts(pages), QStringList({"1. Вторая", "2. Вторая — в редакторе"}));
         answerer.setKey(Qt::Key_Return);
         namedChild<QAction>(Form2, "restoreVersionItem")->trigger();
         QCOMPARE(answerer.boxes().size(), 2);
