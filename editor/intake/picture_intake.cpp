@@ -31,6 +31,30 @@ PictureIntake pictureIntakeOf(std::string_view name) {
     return PictureIntake::Refused;
 }
 
+std::vector<std::string> pictureNamePatterns() {
+    std::vector<std::string> patterns;
+    const auto add = [&patterns](std::string_view extension) {
+        if (!extension.empty()) {
+            patterns.push_back("*." + std::string(extension));
+        }
+    };
+    const auto addType = [&add](const picture::PictureTypeDescriptor& row) {
+        for (const std::string_view extension : row.extensions) {
+            add(extension);
+        }
+    };
+    addType(picture::descriptorOf(picture::PictureType::Jpeg));
+    for (const picture::ForeignPictureDescriptor& row : picture::kForeignPictures) {
+        add(row.extension);
+    }
+    for (const picture::PictureTypeDescriptor& row : picture::kPictureTypes) {
+        if (row.type != picture::PictureType::Jpeg) {
+            addType(row);
+        }
+    }
+    return patterns;
+}
+
 std::string pictureNameInQuiz(std::string_view chosen, PictureIntake intake) {
     const std::size_t slash = chosen.rfind('/');
     std::string name(slash == std::string_view::npos ? chosen : chosen.substr(slash + 1));

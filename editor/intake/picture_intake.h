@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovrin::editor {
 
@@ -18,6 +19,10 @@ enum class PictureIntake {
 
 // By the name's extension, letter case ignored.
 PictureIntake pictureIntakeOf(std::string_view name);
+
+// The patterns of every name a quiz takes ("*.jpg"), from the tables of picture types: the JPEG
+// the quiz's pictures mostly are first, then those made a JPEG, then the reader's others.
+std::vector<std::string> pictureNamePatterns();
 
 // The name the picture takes in the quiz's folder (UTF-8): the chosen file's own name, with
 // ".jpg" for one made a JPEG, when Windows-1251 can hold it; otherwise "picture" with that

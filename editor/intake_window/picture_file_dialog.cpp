@@ -33,8 +33,11 @@ PictureFileDialog::PictureFileDialog(QWidget* parent)
     setObjectName(QStringLiteral("pictureFileDialog"));
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
-    setNameFilters({QStringLiteral("Картинки (*.jpg *.jpeg *.png *.gif *.webp *.bmp *.ico *.wmf "
-                                   "*.emf)"),
+    QStringList patterns;
+    for (const std::string& pattern : pictureNamePatterns()) {
+        patterns << QString::fromStdString(pattern);
+    }
+    setNameFilters({QStringLiteral("Картинки (%1)").arg(patterns.join(u' ')),
                     QStringLiteral("Все файлы (*)")});
     preview_ = new QLabel(this);
     preview_->setObjectName(QStringLiteral("picturePreview"));

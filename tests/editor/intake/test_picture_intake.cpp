@@ -63,6 +63,21 @@ private slots:
                      tovrin::editor::withSlot(text.toStdString(), std::size_t(line), "X")),
                  result);
     }
+
+    // The dialog offers every name the quiz takes, and only those: each pattern's name is taken,
+    // and a type added to the tables comes with its pattern.
+    void theDialogOffersWhatTheQuizTakes() {
+        const std::vector<std::string> patterns = tovrin::editor::pictureNamePatterns();
+        QCOMPARE(QString::fromStdString(patterns.front()), QString("*.jpg"));
+        QStringList names;
+        for (const std::string& pattern : patterns) {
+            QVERIFY(tovrin::editor::pictureIntakeOf("a" + pattern.substr(1)) !=
+                    tovrin::editor::PictureIntake::Refused);
+            names << QString::fromStdString(pattern);
+        }
+        QCOMPARE(names.join(' '),
+                 QString("*.jpg *.jpeg *.png *.gif *.webp *.bmp *.ico *.wmf *.emf"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPictureIntake)
