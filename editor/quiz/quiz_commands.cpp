@@ -173,7 +173,9 @@ void QuizCommands::movePage(std::size_t number, int by) {
     if (to < 1 || to > player::kPageCount) {
         return;
     }
-    quiz_.movePage(number, by);
+    if (!quiz_.movePage(number, by)) {
+        return;
+    }
     if (page_ == number) {
         page_ = to;
     } else if (page_ == to) {

@@ -125,19 +125,24 @@ void QuizFolder::removePage(std::size_t number) {
     }
 }
 
-void QuizFolder::movePage(std::size_t number, int by) {
+bool QuizFolder::movePage(std::size_t number, int by) {
     const std::size_t to = number + static_cast<std::size_t>(by);
     if (!hasPage(number) || to < 1 || to > player::kPageCount) {
-        return;
+        return false;
     }
     if (!hasPage(to)) {
+        // Down into no page would leave a gap where it stood (and a quiz with no page 1): only
+        // up, into a gap, does a page move to a place no page holds.
+        if (by > 0) {
+            return false;
+        }
         rename(number, to);
-        return;
+        return true;
     }
     // The two change places at once, so that both names always name a page; where the file
     // system cannot, through a third name in the folder.
     if (directory_.exchange(player::pageFile(number), player::pageFile(to))) {
-        return;
+        return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         throw Exception(tovrin::texts::formatMessage(
@@ -153,6 +158,7 @@ void QuizFolder::movePage(std::size_t number, int by) {
     move(player::pageFile(number), kPageAside);
     move(player::pageFile(to), player::pageFile(number));
     move(kPageAside, player::pageFile(to));
+    return true;
 }
 
 }  // namespace tovrin::editor

@@ -54,8 +54,9 @@ public:
     std::size_t addPage(std::string_view text);
     // Removes the page; every later page moves up one place.
     void removePage(std::size_t number);
-    // Moves the page one place earlier (`by` -1) or later (+1), in the place of its neighbour.
-    void movePage(std::size_t number, int by);
+    // Moves the page one place earlier (`by` -1) or later (+1), in the place of its neighbour;
+    // up into a gap, never down into a place no page holds. Whether it moved.
+    bool movePage(std::size_t number, int by);
 
     // Keeps the page's content in the history, or fails saying the page stays as it is. A page
     // that is not there, or is a link, holds nothing of the quiz's to keep.

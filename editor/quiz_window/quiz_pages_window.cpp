@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "quiz_pages_window.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -104,8 +106,12 @@ void QuizPagesWindow::enableButtons() {
     const std::size_t number = chosen();
     open_->setEnabled(number != 0);
     remove_->setEnabled(number != 0);
+    // A page moves down only in the place of the page after it, so the last has nowhere to go.
+    const bool pageAfter =
+        std::any_of(listed_.begin(), listed_.end(),
+                    [number](const QuizPage& page) { return page.number == number + 1; });
     up_->setEnabled(number > 1);
-    down_->setEnabled(number != 0 && number < player::kPageCount);
+    down_->setEnabled(number != 0 && pageAfter);
 }
 
 std::size_t QuizPagesWindow::chosen() const {

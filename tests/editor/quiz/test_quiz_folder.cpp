@@ -148,6 +148,11 @@ private slots:
             << 1 << -1 << QStringList{"1 Первая", "2 Вторая", "3 Третья", "5 Пятая"};
         QTest::newRow("one that is not there")
             << 4 << 1 << QStringList{"1 Первая", "2 Вторая", "3 Третья", "5 Пятая"};
+        // Down into no page would leave a gap, or a quiz with no page 1.
+        QTest::newRow("the last of a run down into a gap")
+            << 3 << 1 << QStringList{"1 Первая", "2 Вторая", "3 Третья", "5 Пятая"};
+        QTest::newRow("the last page down")
+            << 5 << 1 << QStringList{"1 Первая", "2 Вторая", "3 Третья", "5 Пятая"};
     }
     void pagesMoveByOnePlace() {
         QFETCH(int, number);

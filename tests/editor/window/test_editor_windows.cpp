@@ -787,6 +787,14 @@ private slots:
         QCOMPARE(itemTexts(pages), QStringList({"1. Первая", "2. TovrinEngine — в редакторе"}));
         QCOMPARE(view->toPlainText(), templateText);
         QCOMPARE(workspace_->read("compiled/source2.nvk"), templateBytes());
+
+        // A page moves only where a page stands: page 1 not up, the last not down.
+        auto* up = namedChild<QPushButton>(window, "movePageUp");
+        auto* down = namedChild<QPushButton>(window, "movePageDown");
+        pages->setCurrentRow(0);
+        QVERIFY(!up->isEnabled() && down->isEnabled());
+        pages->setCurrentRow(1);
+        QVERIFY(up->isEnabled() && !down->isEnabled());
     }
 
     // A new quiz named in a box: its own folder, holding the template as page 1, and the pages
