@@ -30,7 +30,7 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent) {
     installMediaPlayerAccessibility();
     connect(&device_, &MusicDevice::playbackEnded, this, [this] {
         const auto before = states_.all();
-        states_.stopped();
+        states_.ended();
         showStates(before);
     });
 }
@@ -81,33 +81,26 @@ std::optional<PlayerButton> MediaPlayer::buttonAt(QPoint point) const {
 
 void MediaPlayer::click(PlayerButton button) {
     const auto before = states_.all();
-    switch (button) {
-        case PlayerButton::Play:
+    switch (player::stripButton(button).device) {
+        case player::DeviceCommand::Play:
             device_.play();
-            states_.playClicked();
             break;
-        case PlayerButton::Pause:
+        case player::DeviceCommand::Pause:
             device_.pause();
-            states_.pauseClicked(device_.mode() == MusicDevice::Mode::Playing);
             break;
-        case PlayerButton::Stop:
+        case player::DeviceCommand::Stop:
             device_.stop();
-            states_.stopped();
             break;
-        case PlayerButton::Next:
+        case player::DeviceCommand::SeekToEnd:
             device_.seekToEnd();
-            states_.stopped();
             break;
-        case PlayerButton::Prev:
+        case player::DeviceCommand::SeekToStart:
             device_.seekToStart();
-            states_.stopped();
             break;
-        case PlayerButton::Step:
-        case PlayerButton::Back:
-        case PlayerButton::Record:
-        case PlayerButton::Eject:
+        case player::DeviceCommand::None:
             break;
     }
+    states_.clicked(button, device_.mode() == MusicDevice::Mode::Playing);
     showStates(before);
 }
 
@@ -125,7 +118,7 @@ void MediaPlayer::paintEvent(QPaintEvent* /*event*/) {
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
         const QRect glyphArea =
             option.rect.translated(pressed_ == button ? QPoint(1, 1) : QPoint());
-        drawPlayerGlyph(painter, glyphArea, button, usable(button));
+        drawPlayerGlyph(painter, glyphArea, *player::stripButton(button).glyph, usable(button));
         if (hasFocus() && focused_ == button) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -170,7 +163,7 @@ void MediaPlayer::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Space:
             // Space works on the buttons enabled at design time, grey or not.
-            if (focused_ == PlayerButton::Play || focused_ == PlayerButton::Pause) {
+            if (player::stripButton(focused_).takesSpace) {
                 failureBoundary([this] {
                     if (!device_.isOpen()) {
                         throw EMCIDeviceError(std::string(music::texts::kNoMciDeviceOpen));

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kButtonCount = static_cast<int>(kPlayerButtons.size());
 
-static_assert(player::kPlayerButtonNames.size() == kPlayerButtons.size());
-
 // One button of the strip, which has no widget of its own.
 class PlayerButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
@@ -35,8 +33,7 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name
-                   ? QString::fromUtf8(
-                         player::kPlayerButtonNames[static_cast<std::size_t>(button_)])
+                   ? QString::fromUtf8(player::stripButton(button_).accessibleName)
                    : QString();
     }
     void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}

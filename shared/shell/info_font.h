@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The info text's font: "Arial Black", bold, 15 pixels.
+// The info text's font, from its row of the table of font roles ("Arial Black", bold, 15 pixels).
 #pragma once
 
 #include <QFont>
@@ -9,9 +9,7 @@
 namespace tovrin {
 
 inline QFont infoFont() {
-    QFont font = designedFont(QStringLiteral("Arial Black"), 15);
-    font.setBold(true);
-    return font;
+    return windowFont(player::FontRole::Info);
 }
 
 }  // namespace tovrin

@@ -477,6 +477,34 @@ QStringList BrowserPage::accessibleNames(const QString& role) {
     return names;
 }
 
+QStringList BrowserPage::renderedFonts(const QString& selector) {
+    // The style domain answers only once it and the document's are on.
+    browser_.call(QStringLiteral("DOM.enable"), {}, session_);
+    browser_.call(QStringLiteral("CSS.enable"), {}, session_);
+    const int document = browser_.call(QStringLiteral("DOM.getDocument"), {{"depth", 0}}, session_)
+                             .value(QLatin1String("root"))
+                             .toObject()
+                             .value(QLatin1String("nodeId"))
+                             .toInt();
+    const int node = browser_
+                         .call(QStringLiteral("DOM.querySelector"),
+                               {{"nodeId", document}, {"selector", selector}}, session_)
+                         .value(QLatin1String("nodeId"))
+                         .toInt();
+    QStringList families;
+    if (node == 0) {
+        return families;
+    }
+    const QJsonArray fonts =
+        browser_.call(QStringLiteral("CSS.getPlatformFontsForNode"), {{"nodeId", node}}, session_)
+            .value(QLatin1String("fonts"))
+            .toArray();
+    for (const QJsonValue& font : fonts) {
+        families << font.toObject().value(QLatin1String("familyName")).toString();
+    }
+    return families;
+}
+
 QByteArray BrowserPage::screenshot() {
     return QByteArray::fromBase64(
         browser_.call(QStringLiteral("Page.captureScreenshot"), {{"format", "png"}}, session_)

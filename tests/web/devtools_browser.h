@@ -105,6 +105,9 @@ public:
     // that a screen reader is given, in document order.
     QStringList accessibleNames(const QString& role);
 
+    // The families of the fonts the browser drew the text of the element the selector finds in.
+    QStringList renderedFonts(const QString& selector);
+
     // The viewport as a PNG.
     QByteArray screenshot();
     // The URLs the page asked for, its own included.

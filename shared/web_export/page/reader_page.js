@@ -93,37 +93,33 @@
         };
     }
 
-    // --- The media player: the device and its strip of nine buttons. ---
+    // --- The media player: the device and its strip, enabled by the reader's rules. ---
 
     const music = byId('music');
+    // In the order of the rules' buttons.
     const strip = [...byId('MediaPlayer1').querySelectorAll('button')];
-    const stripButton = (name) => strip.find((button) => button.dataset.command === name);
+    const rules = quiz.strip;
     const player = {
         mode: 'closed',
         stoppedAt: 0,
         focused: 0,
+        // The strip follows the commands its buttons ran, not the device.
+        state: rules.atStart,
 
-        setUsable(names) {
-            for (const button of strip) {
-                const usable = names.includes(button.dataset.command);
-                button.setAttribute('aria-disabled', usable ? 'false' : 'true');
-            }
+        show(state) {
+            this.state = state;
+            strip.forEach((button, i) => {
+                button.setAttribute('aria-disabled', this.usable(i) ? 'false' : 'true');
+            });
         },
-        usable(name) {
-            return stripButton(name).getAttribute('aria-disabled') === 'false';
-        },
-        change(usable, unusable) {
-            for (const name of usable) stripButton(name).setAttribute('aria-disabled', 'false');
-            for (const name of unusable) stripButton(name).setAttribute('aria-disabled', 'true');
-        },
-        stoppedButtons() {
-            this.change(['play'], ['pause', 'stop']);
+        usable(i) {
+            return rules.buttons[i].usable.includes(this.state);
         },
 
         open() {
             this.mode = 'stopped';
             this.stoppedAt = 0;
-            this.setUsable(['play', 'next', 'prev']);
+            this.show(rules.opened);
         },
         // Playback goes on by itself; a browser that waits for the user's first click starts it
         // then.
@@ -142,6 +138,8 @@
         },
         startAudio() {
             music.play().catch((failure) => {
+                // A play that the strip's own pause, stop or seek cut short has not failed.
+                if (failure.name === 'AbortError') return;
                 if (failure.name !== 'NotAllowedError') {
                     // Sound with no samples: it has ended as soon as it began.
                     this.reachedEnd();
@@ -160,7 +158,7 @@
             if (this.mode === 'playing') {
                 this.mode = 'stopped';
                 this.stoppedAt = Number.isFinite(music.duration) ? music.duration : 0;
-                this.stoppedButtons();
+                this.show(rules.ended);
             }
         },
         pause() {
@@ -190,30 +188,26 @@
             this.mode = 'stopped';
         },
 
-        click(name) {
-            switch (name) {
+        // The button's command on the device, then the state its rule leaves.
+        click(i) {
+            const rule = rules.buttons[i];
+            switch (rule.device) {
                 case 'play':
                     this.play();
-                    this.change(['pause', 'stop'], ['play']);
                     break;
                 case 'pause':
                     this.pause();
-                    if (this.mode === 'playing') {
-                        this.change(['pause', 'stop'], ['play']);
-                    } else {
-                        this.change(['play'], []);
-                    }
                     break;
                 case 'stop':
                     this.stop();
-                    this.stoppedButtons();
                     break;
-                case 'next':
-                case 'prev':
-                    this.seek(name === 'next');
-                    this.stoppedButtons();
+                case 'seekToEnd':
+                case 'seekToStart':
+                    this.seek(rule.device === 'seekToEnd');
                     break;
             }
+            this.show(rule.followsDevice && this.mode === 'playing'
+                ? 'playing' : rule.after[rules.states.indexOf(this.state)]);
         },
         moveFocus(by) {
             this.focused = Math.min(Math.max(this.focused + by, 0), strip.length - 1);
@@ -229,8 +223,8 @@
         button.addEventListener('click', () => {
             player.focused = i;
             player.moveFocus(0);
-            if (player.usable(button.dataset.command)) {
-                player.click(button.dataset.command);
+            if (player.usable(i)) {
+                player.click(i);
             }
         });
         button.addEventListener('focus', () => {
@@ -249,13 +243,13 @@
         } else if (event.key === ' ' || event.key === 'Enter') {
             event.preventDefault();
             // Space works on the buttons usable at design time, grey or not.
-            const name = strip[player.focused].dataset.command;
-            if (event.key === ' ' && (name === 'play' || name === 'pause')) {
+            const focused = player.focused;
+            if (event.key === ' ' && rules.buttons[focused].takesSpace) {
                 command(() => {
                     if (player.mode === 'closed') {
                         return errorBox(quiz.noDevice);
                     }
-                    player.click(name);
+                    player.click(focused);
                 })();
             }
         }
@@ -510,19 +504,19 @@
             command(handler)();
         });
     }
-    menuItem('N2', () => {
+    menuItem(quiz.menu.source, () => {
         showSource();
         byId('ReaderScript').hidden = false;
     });
-    menuItem('N4', () => messageBox(quiz.documents[currentDocument].clickTexts[4]));
-    menuItem('N3', () => {
+    menuItem(quiz.menu.author, () => messageBox(quiz.documents[currentDocument].clickTexts[4]));
+    menuItem(quiz.menu.exit, () => {
         platform?.finish();
         if (music) music.pause();
         stage.hidden = true;
         byId('ended').hidden = false;
         byId('restart').focus();
     });
-    for (const item of byId('N5-items').querySelectorAll('[data-theme]')) {
+    for (const item of byId('menubar').querySelectorAll('[data-theme]')) {
         menuItem(item.id, () => {
             document.documentElement.style.setProperty('--theme', item.dataset.theme);
             document.documentElement.style.setProperty('--info-colour', item.dataset.info);
@@ -536,7 +530,7 @@
         if (openBoxes.length > 0) return;
         if (event.key === 'F10' && !event.altKey && !event.ctrlKey) {
             event.preventDefault();
-            byId('N1').focus();
+            document.querySelector('.menu > button').focus();
             return;
         }
         if (!event.altKey || event.ctrlKey || event.metaKey) return;
